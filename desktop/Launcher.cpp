@@ -1,0 +1,110 @@
+#include "desktop/Launcher.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/Options.h"
+#include "desktop/Paths.h"
+#include "desktop/driver/Driver.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HostCalls.h"
+#include "game/app/AppDelegate.h"
+
+namespace {
+
+constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "celloma: %s\n", message.c_str());
+    return code;
+}
+
+// Noon of the given local date.
+std::time_t localNoon(const std::string& ymd) {
+    std::tm tm{};
+    std::sscanf(ymd.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app) {
+    std::ifstream in(o.script);
+    if (!in) return fail(2, "cannot read the script " + o.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto& e = engine::Engine::get();
+    e.audio().setLog(o.out + "/sound.log");
+    e.host().setLog(o.out + "/host.log");
+    if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    driver::Driver d(app, platform, o.out);
+    return d.run(text.str());
+}
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args, const std::string& executable) {
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "celloma: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    Options o = *parsed;
+    if (o.help) {
+        std::printf("%s", usageText());
+        return 0;
+    }
+    std::string assets = o.assets.empty() ? findAssetsFolder(executable) : o.assets;
+    if (assets.empty() || !std::filesystem::is_directory(assets))
+        return fail(1, "cannot find the assets folder; pass --assets DIR");
+
+    std::error_code ec;
+    if (o.headless) {
+        std::filesystem::create_directories(o.out, ec);
+        if (!std::filesystem::is_directory(o.out)) return fail(1, "cannot make the output folder " + o.out);
+    }
+    std::string data = !o.data.empty() ? o.data : o.headless ? o.out + "/data" : defaultDataFolder();
+
+    engine::HeadlessPlatform* headless = nullptr;
+    engine::WindowPlatform* window = nullptr;
+    std::unique_ptr<engine::Platform> platform;
+    if (o.headless) {
+        auto p = std::make_unique<engine::HeadlessPlatform>(o.width ? o.width : kHeadlessWidth,
+                                                            o.height ? o.height : kHeadlessHeight);
+        headless = p.get();
+        platform = std::move(p);
+    } else {
+        std::string why;
+        if (!engine::WindowPlatform::displayAvailable(why))
+            return fail(1, "no display available (" + why +
+                               "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
+        int w = o.width, h = o.height;
+        if (!w) engine::WindowPlatform::defaultWindowSize(w, h);
+        auto p = std::make_unique<engine::WindowPlatform>(w, h, o.software);
+        window = p.get();
+        platform = std::move(p);
+    }
+
+    engine::Engine::startup(std::move(platform));
+    auto& e = engine::Engine::get();
+    e.files().setAssetsRoot(assets);
+    e.files().setWritablePath(data);
+    if (o.date) e.clock().setFixed(localNoon(*o.date));
+
+    AppDelegate* app = enterLibrary();
+    if (o.seed) app->setSeed(*o.seed);
+    int rc = headless ? runHeadless(o, *headless, *app) : window->run(*app);
+    engine::Engine::shutdown();
+    return rc;
+}

@@ -1,0 +1,20 @@
+// The command line of the celloma executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::string script, out, data, assets;
+    std::optional<unsigned> seed;
+    std::optional<std::string> date;  // YYYY-MM-DD
+    int width = 0, height = 0;        // window or headless screen size; 0: the default
+    bool software = false;
+    bool help = false;
+};
+
+// Parses argv; on a mistake returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();

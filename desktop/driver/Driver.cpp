@@ -1,0 +1,122 @@
+#include "desktop/driver/Driver.h"
+
+#include <json/json.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/services/Image.h"
+
+namespace driver {
+
+using engine::Engine;
+using Phase = engine::EventDispatcher::Phase;
+
+namespace {
+constexpr long kDefaultDragSteps = 10;
+
+double num(const std::string& s) {
+    double d = 0;
+    parseNumber(s, d);
+    return d;
+}
+
+long integer(const std::string& s) {
+    long i = 0;
+    parseInt(s, i);
+    return i;
+}
+
+void touch(Phase p, long id, double x, double y) {
+    Engine::get().events().dispatchTouch(p, int(id), {float(x), float(y)});
+}
+}  // namespace
+
+void Driver::frames(long n) {
+    auto& director = Engine::get().director();
+    for (long i = 0; i < n && !director.isEnding(); ++i) director.mainLoop();
+}
+
+std::string Driver::shot(const std::string& name) {
+    auto& director = Engine::get().director();
+    director.drawScene();  // what the screen shows after the last touches and frames
+    engine::Bitmap bmp;
+    if (!platform_.capture(bmp)) return "shot: cannot read the screen";
+    if (!engine::savePng(bmp, out_ + "/" + name)) return "shot: cannot write " + name;
+    return "";
+}
+
+std::string Driver::dump(const std::string& name) {
+    Json::Value v;
+    Engine::get().director().dumpScene(v);
+    std::ofstream f(out_ + "/" + name);
+    Json::StyledStreamWriter w("  ");
+    w.write(f, v);
+    return f ? "" : "dump: cannot write " + name;
+}
+
+std::string Driver::execute(const Command& c) {
+    const auto& a = c.args;
+    if (auto it = extra_.find(c.name); it != extra_.end()) return it->second(a);
+    if (c.name == "frames") frames(integer(a[0]));
+    else if (c.name == "wait") frames(std::lround(num(a[0]) * 60));
+    else if (c.name == "down") touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "move") touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "up") touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "cancel") touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "tap") {
+        touch(Phase::Began, 0, num(a[0]), num(a[1]));
+        frames(1);
+        touch(Phase::Ended, 0, num(a[0]), num(a[1]));
+        frames(1);
+    } else if (c.name == "drag") {
+        double x1 = num(a[0]), y1 = num(a[1]), x2 = num(a[2]), y2 = num(a[3]);
+        long steps = a.size() > 4 ? std::max(1L, integer(a[4])) : kDefaultDragSteps;
+        touch(Phase::Began, 0, x1, y1);
+        frames(1);
+        for (long i = 1; i <= steps; ++i) {
+            double t = double(i) / double(steps);
+            touch(Phase::Moved, 0, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+            frames(1);
+        }
+        touch(Phase::Ended, 0, x2, y2);
+        frames(1);
+    } else if (c.name == "key") {
+        Engine::get().events().dispatchKey(engine::kKeyBack, true);
+        Engine::get().events().dispatchKey(engine::kKeyBack, false);
+        frames(1);
+    } else if (c.name == "background") app_.applicationDidEnterBackground();
+    else if (c.name == "foreground") app_.applicationWillEnterForeground();
+    else if (c.name == "resize") app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
+    else if (c.name == "shot") return shot(a[0]);
+    else if (c.name == "dump") return dump(a[0]);
+    return "";
+}
+
+int Driver::run(const std::string& scriptText) {
+    std::vector<std::string> extraNames;
+    for (auto& [name, _] : extra_) extraNames.push_back(name);
+    ScriptError err;
+    auto script = parseScript(scriptText, extraNames, err);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", err.text().c_str());
+        return 2;
+    }
+    for (const Command& c : *script) {
+        std::string problem = execute(c);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", ScriptError{c.line, problem}.text().c_str());
+            return 2;
+        }
+        if (Engine::get().director().isEnding()) break;
+    }
+    return 0;
+}
+
+}  // namespace driver

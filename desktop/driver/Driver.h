@@ -1,0 +1,41 @@
+// Runs a script against the headless backend, one fixed 1/60 s frame at a time.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "desktop/driver/Script.h"
+
+namespace engine {
+class Application;
+class HeadlessPlatform;
+}  // namespace engine
+
+namespace driver {
+
+class Driver {
+public:
+    // An extra command: returns an empty text on success, else the message for the error line.
+    using Handler = std::function<std::string(const std::vector<std::string>& args)>;
+
+    Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
+        : app_(app), platform_(platform), out_(std::move(outDir)) {}
+    void addCommand(const std::string& name, Handler h) { extra_[name] = std::move(h); }
+
+    // 0 when the script ran to its end; 2 for a bad line (reported as script:LINE: message).
+    int run(const std::string& scriptText);
+
+    void frames(long n);
+
+private:
+    std::string execute(const Command& c);
+    std::string shot(const std::string& name);
+    std::string dump(const std::string& name);
+    engine::Application& app_;
+    engine::HeadlessPlatform& platform_;
+    std::string out_;
+    std::map<std::string, Handler> extra_;
+};
+
+}  // namespace driver

@@ -1,0 +1,132 @@
+#include "engine/core/Director.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/Clock.h"
+
+namespace engine {
+
+Size Director::getVisibleSize() const { return Engine::get().designSize(); }
+
+void Director::replaceScene(const RefPtr<Scene>& scene) {
+    pending_ = scene;
+    pendingFade_ = false;
+}
+
+void Director::replaceSceneWithFade(const RefPtr<Scene>& scene, float duration, Color3B color) {
+    pending_ = scene;
+    pendingFade_ = true;
+    pendingDuration_ = duration;
+    pendingColor_ = color;
+}
+
+void Director::swapPending() {
+    if (!pending_ || fade_.active) return;
+    RefPtr<Scene> in = pending_, out = running_;
+    pending_ = nullptr;
+    if (pendingFade_ && out) {
+        fade_ = Fade{true, out, in, pendingDuration_, 0, pendingColor_};
+        Engine::get().events().setEnabled(false);
+        out->onExitTransitionDidStart();
+        in->onEnter();
+        return;
+    }
+    if (out) {
+        out->onExitTransitionDidStart();
+        out->onExit();
+        out->cleanup();
+    }
+    running_ = in;
+    in->onEnter();
+    in->onEnterTransitionDidFinish();
+}
+
+void Director::tickTree(Node* root, float dt) {
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        nodes.emplace_back(n);
+        auto& kids = n->getChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& n : nodes)
+        if (n->isRunning()) n->tick(dt);
+}
+
+void Director::mainLoop() {
+    Engine::get().mainQueue().drain();
+    if (!animating_) return;
+    float dt = float(interval_);
+    swapPending();
+    if (fade_.active) {
+        fade_.elapsed += dt;
+        RefPtr<Scene> out = fade_.out, in = fade_.in;
+        if (fade_.elapsed + 1e-6 < fade_.duration) {
+            tickTree(out.get(), dt);
+            tickTree(in.get(), dt);
+        } else {
+            fade_.active = false;
+            fade_.out = fade_.in = nullptr;
+            running_ = in;
+            out->onExit();
+            out->cleanup();
+            Engine::get().events().setEnabled(true);
+            in->onEnterTransitionDidFinish();
+        }
+    }
+    if (running_ && !fade_.active) tickTree(running_.get(), dt);
+    Engine::get().clock().advance(interval_);
+    ++frames_;
+    drawScene();
+    Engine::get().platform().present();
+}
+
+void Director::drawScene() {
+    Renderer* r = Engine::get().renderer();
+    if (!r) return;
+    r->clear({0, 0, 0, 255});
+    DrawState root;
+    if (fade_.active) {
+        float half = fade_.duration / 2;
+        bool first = fade_.elapsed < half;
+        (first ? fade_.out : fade_.in)->visit(*r, root);
+        float t = float(first ? fade_.elapsed / half : 1 - (fade_.elapsed - half) / half);
+        Size d = Engine::get().designSize();
+        DrawState cover;
+        cover.color = fade_.color;
+        cover.opacity = uint8_t(std::clamp(t, 0.0f, 1.0f) * 255);
+        drawTexturedRect(*r, cover, nullptr, {}, {0, 0, d.width, d.height});
+    } else if (running_) {
+        running_->visit(*r, root);
+    }
+}
+
+void Director::dumpScene(Json::Value& out) const {
+    out = Json::objectValue;
+    if (Scene* s = fade_.active ? fade_.in.get() : running_.get()) s->dump(out);
+}
+
+void Director::reset() {
+    if (fade_.active) {
+        fade_.out->onExit();
+        fade_.out->cleanup();
+        fade_ = Fade{};
+    }
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_ = pending_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// Runs scenes: the running scene, replacing it (at once or through a fade), the frame loop, ending.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Color.h"
+#include "engine/core/View.h"
+#include "engine/scene/Scene.h"
+
+namespace Json {
+class Value;
+}
+
+namespace engine {
+
+class Director {
+public:
+    View* getView() const { return view_.get(); }
+    void setView(const RefPtr<View>& v) { view_ = v; }
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    bool isDisplayStats() const { return stats_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {}; }
+    Size getWinSize() const { return getVisibleSize(); }
+
+    // The first scene, entered on the next frame.
+    void runWithScene(const RefPtr<Scene>& scene) { replaceScene(scene); }
+    // Replaces the running scene at the start of the next frame.
+    void replaceScene(const RefPtr<Scene>& scene);
+    // Fades the running scene out to `color` and the new one in, over `duration` seconds in all.
+    void replaceSceneWithFade(const RefPtr<Scene>& scene, float duration, Color3B color = Color3B::black());
+    Scene* getRunningScene() const { return running_.get(); }
+    bool isInTransition() const { return fade_.active; }
+
+    // Stopping the loop stops updates and drawing; events still arrive.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+    // One frame: posted work, a pending scene change, updates, timers and actions, drawing.
+    void mainLoop();
+    void drawScene();
+    uint64_t getTotalFrames() const { return frames_; }
+    void dumpScene(Json::Value& out) const;
+    void reset();
+
+private:
+    void swapPending();
+    void tickTree(Node* root, float dt);
+
+    RefPtr<View> view_;
+    RefPtr<Scene> running_, pending_;
+    struct Fade {
+        bool active = false;
+        RefPtr<Scene> out, in;
+        float duration = 0;
+        double elapsed = 0;
+        Color3B color;
+    } fade_;
+    bool pendingFade_ = false;
+    float pendingDuration_ = 0;
+    Color3B pendingColor_;
+    double interval_ = 1.0 / 60;
+    bool stats_ = false, animating_ = true, ending_ = false;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HostCalls.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Settings.h"
+#include "engine/services/SpriteFrameCache.h"
+#include "engine/services/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+void Engine::startup(std::unique_ptr<Platform> platform) {
+    shutdown();
+    g_engine = new Engine();
+    Engine& e = *g_engine;
+    e.platform_ = std::move(platform);
+    e.queue_ = std::make_unique<MainThreadQueue>();
+    e.events_ = std::make_unique<EventDispatcher>();
+    e.files_ = std::make_unique<FileUtils>();
+    e.textures_ = std::make_unique<TextureCache>();
+    e.frames_ = std::make_unique<SpriteFrameCache>();
+    e.settings_ = std::make_unique<Settings>();
+    e.audio_ = std::make_unique<Audio>(e.platform_->createAudioOutput());
+    e.http_ = std::make_unique<HttpClient>();
+    e.host_ = std::make_unique<HostCalls>();
+    e.clock_ = std::make_unique<Clock>();
+    e.director_ = std::make_unique<Director>();
+}
+
+void Engine::shutdown() {
+    if (!g_engine) return;
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+Engine& Engine::get() { return *g_engine; }
+bool Engine::exists() { return g_engine != nullptr; }
+
+Renderer* Engine::renderer() { return platform_ ? platform_->renderer() : nullptr; }
+
+void Engine::setDesignSize(Size s) {
+    design_ = s;
+    if (Renderer* r = renderer()) r->setDesignSize(s);
+}
+
+Engine::~Engine() {
+    // Scenes first: node destructors reach back into the dispatcher.
+    director_->reset();
+    http_->shutdown();
+    events_->removeAll();
+    frames_->removeAll();
+    textures_->removeAll();
+    director_.reset();
+    // Textures go before the backend that made them.
+    frames_.reset();
+    textures_.reset();
+    audio_.reset();
+    platform_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// What a backend provides: a drawing surface with its renderer, its size, presenting, and audio output.
+// Backends: sdl (a window) and headless (an off-screen surface for the driver and tests).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioOutput;
+class Renderer;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual const char* name() const = 0;
+    // Makes the surface and its renderer; false when it cannot.
+    virtual bool createSurface(const std::string& title) = 0;
+    virtual Renderer* renderer() = 0;
+    virtual void frameSize(int& w, int& h) const = 0;
+    virtual void setFrameSize(int w, int h) = 0;
+    virtual void present() = 0;
+    virtual std::unique_ptr<AudioOutput> createAudioOutput() = 0;
+};
+
+}  // namespace engine

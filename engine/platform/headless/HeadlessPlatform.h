@@ -1,0 +1,35 @@
+// The headless backend: the software renderer draws into an off-screen screen; nothing is shown or played.
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform(int w, int h) : width_(w), height_(h) {}
+    ~HeadlessPlatform() override;
+    const char* name() const override { return "headless"; }
+    bool createSurface(const std::string& title) override;
+    Renderer* renderer() override { return renderer_.get(); }
+    void frameSize(int& w, int& h) const override { w = width_, h = height_; }
+    void setFrameSize(int w, int h) override;
+    void present() override {}
+    std::unique_ptr<AudioOutput> createAudioOutput() override;
+    // What the screen shows now.
+    bool capture(Bitmap& out) const;
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The one renderer both backends draw through: textured or plain quads and lines in design space,
+// mapped onto the current target (the screen or a render texture).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Bitmap {  // straight-alpha RGBA, rows from the top
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Renderer {
+public:
+    explicit Renderer(void* backendRenderer);  // an SDL_Renderer
+    ~Renderer();
+
+    // Maps design space onto the current target: (0,0)-(w,h) in design units fills it.
+    void setDesignSize(Size design) { design_ = design; }
+    Size designSize() const { return design_; }
+    void outputSize(int& w, int& h) const;
+
+    void clear(Color4B c);
+    void present();
+
+    // corners: bottom-left, bottom-right, top-left, top-right in design units; src in texture pixels.
+    void drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color);
+    void drawLine(Vec2 a, Vec2 b, float width, Color4B color);
+
+    // An off-screen texture that stands in for the screen (the headless backend).
+    void setScreen(const RefPtr<Texture>& screen);
+    Texture* screen() const { return screen_.get(); }
+
+    // Redirects drawing into a render-target texture whose design size is (w, h).
+    void pushTarget(Texture* target, Size design);
+    void popTarget();
+    bool readPixels(Bitmap& out) const;  // of the current target
+
+    RefPtr<Texture> createTexture(const Bitmap& bmp, const std::string& path = "");
+    RefPtr<Texture> createTargetTexture(int w, int h);
+
+    int drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
+
+private:
+    struct Target {
+        Texture* texture;
+        Size design;
+    };
+    Vec2 toPixels(Vec2 p) const;
+    void* r_;
+    Size design_{720, 1280};
+    std::vector<Target> targets_;
+    RefPtr<Texture> screen_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/services/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+std::string withSlash(std::string d) {
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d;
+}
+}  // namespace
+
+void FileUtils::setAssetsRoot(const std::string& dir) { assets_ = withSlash(dir); }
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(writable_, ec);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name[0] == '/') return name;
+    return assets_ + name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(fullPathForFilename(name), ec);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    if (!getDataFromFile(name, data)) return "";
+    return std::string(data.begin(), data.end());
+}
+
+bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const {
+    out.clear();
+    if (!isFileExist(name)) return false;
+    std::ifstream in(fullPathForFilename(name), std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    std::string tmp = fullPath + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bool ok = done == data.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const { return std::remove(fullPath.c_str()) == 0; }
+
+}  // namespace engine

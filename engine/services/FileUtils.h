@@ -1,0 +1,32 @@
+// Files: the read-only assets folder and the app's writable folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    void setAssetsRoot(const std::string& dir);
+    const std::string& getAssetsRoot() const { return assets_; }
+    void setWritablePath(const std::string& dir);  // created when missing
+    // The writable folder, ending in '/'.
+    const std::string& getWritablePath() const { return writable_; }
+
+    // A name that starts with '/' is a full path; any other name is looked up in the assets.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // The whole file, or an empty text when it is missing or unreadable.
+    std::string getStringFromFile(const std::string& name) const;
+    bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // Writes a temporary file beside the target and renames it over; a failed write leaves the old file.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool removeFile(const std::string& fullPath) const;
+
+private:
+    std::string assets_ = "assets/", writable_ = "./";
+};
+
+}  // namespace engine
