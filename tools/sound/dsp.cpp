@@ -6,7 +6,9 @@
 
 namespace sound {
 
-double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double midiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 double Noise::next() {
     state_ ^= state_ << 13;
@@ -76,7 +78,8 @@ double StateVariable::bandpass(double x) {
     return band_;
 }
 
-Stereo pingPongDelay(const Stereo& in, double delaySeconds, double feedback, double dampHz, double tailSeconds) {
+Stereo pingPongDelay(const Stereo& in, double delaySeconds, double feedback, double dampHz,
+                     double tailSeconds) {
     const size_t n = in.left.size() + static_cast<size_t>(toSamples(tailSeconds));
     const size_t d = static_cast<size_t>(toSamples(delaySeconds));
     Stereo out{Mono(n, 0.0), Mono(n, 0.0)};
@@ -161,7 +164,8 @@ Stereo reverb(const Stereo& in, double roomSize, double damping, double tailSeco
     const size_t n = in.left.size() + static_cast<size_t>(toSamples(tailSeconds));
     Mono sum(in.left.size());
     for (size_t i = 0; i < sum.size(); ++i) sum[i] = in.left[i] + in.right[i];
-    return {reverbChannel(sum, 0, n, roomSize, damping), reverbChannel(sum, kStereoSpread, n, roomSize, damping)};
+    return {reverbChannel(sum, 0, n, roomSize, damping),
+            reverbChannel(sum, kStereoSpread, n, roomSize, damping)};
 }
 
 void mixInto(Stereo& out, const Stereo& in, double gain) {
@@ -209,7 +213,9 @@ size_t audibleEnd(const std::vector<const Mono*>& channels, double threshold) {
 }
 }  // namespace
 
-void trimTail(Mono& m, double threshold) { m.resize(std::min(m.size(), audibleEnd({&m}, threshold))); }
+void trimTail(Mono& m, double threshold) {
+    m.resize(std::min(m.size(), audibleEnd({&m}, threshold)));
+}
 
 void trimTail(Stereo& s, double threshold) {
     const size_t end = std::min(s.left.size(), audibleEnd({&s.left, &s.right}, threshold));

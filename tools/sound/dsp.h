@@ -18,7 +18,9 @@ struct Stereo {
     Mono left, right;
 };
 
-inline int toSamples(double seconds) { return static_cast<int>(seconds * kRate + 0.5); }
+inline int toSamples(double seconds) {
+    return static_cast<int>(seconds * kRate + 0.5);
+}
 double midiToHz(double midi);
 
 // xorshift32: white noise in [-1, 1) from a fixed seed.
@@ -62,7 +64,8 @@ private:
 };
 
 // Ping-pong delay with a damped feedback path; returns only the wet signal.
-Stereo pingPongDelay(const Stereo& in, double delaySeconds, double feedback, double dampHz, double tailSeconds);
+Stereo pingPongDelay(const Stereo& in, double delaySeconds, double feedback, double dampHz,
+                     double tailSeconds);
 
 // Schroeder/Moorer reverb: parallel damped combs into series all-passes, one bank per channel
 // with slightly different lengths for width. Returns only the wet signal, tailSeconds longer.

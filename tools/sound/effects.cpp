@@ -7,7 +7,9 @@
 namespace sound {
 namespace {
 
-double note(double midi) { return midiToHz(midi); }
+double note(double midi) {
+    return midiToHz(midi);
+}
 
 // MIDI numbers used below.
 constexpr double C4 = 60, D4 = 62, E4 = 64, G4 = 67, A4 = 69, B4 = 71;

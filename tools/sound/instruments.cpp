@@ -11,8 +11,8 @@ struct Partial {
 };
 
 // Partial ratios of a free bar (1 : 2.76 : 5.40 : 8.93), tamed for a sweeter bell.
-constexpr std::array<Partial, 4> kBellPartials{{{1.0, 1.0, 0.55}, {2.76, 0.35, 0.22}, {5.40, 0.15, 0.10},
-                                                {8.93, 0.06, 0.05}}};
+constexpr std::array<Partial, 4> kBellPartials{
+    {{1.0, 1.0, 0.55}, {2.76, 0.35, 0.22}, {5.40, 0.15, 0.10}, {8.93, 0.06, 0.05}}};
 constexpr std::array<Partial, 2> kMalletPartials{{{1.0, 1.0, 0.030}, {3.93, 0.30, 0.008}}};
 
 void addPartials(Mono& out, double start, double hz, double gain, double ring, const Partial* p, size_t n) {
@@ -21,7 +21,8 @@ void addPartials(Mono& out, double start, double hz, double gain, double ring, c
     addSignal(out, start, longest * 7.0, [=](double t) {
         double s = 0.0;
         for (size_t k = 0; k < n; ++k)
-            s += p[k].amplitude * std::sin(kTwoPi * hz * p[k].ratio * t) * strikeEnvelope(t, 0.002, p[k].tau * ring);
+            s += p[k].amplitude * std::sin(kTwoPi * hz * p[k].ratio * t) *
+                 strikeEnvelope(t, 0.002, p[k].tau * ring);
         return gain * s;
     });
 }
@@ -78,7 +79,8 @@ void addGlide(Mono& out, double start, double hzFrom, double hzTo, double glide,
     addSignal(out, start, duration, [=](double t) mutable {
         const double x = std::min(1.0, t / glide);
         phase += kTwoPi * hzFrom * std::pow(hzTo / hzFrom, x) / kRate;
-        return gain * std::sin(phase) * strikeEnvelope(t, attack, tau) * arEnvelope(t, 0.0001, duration - 0.01, 0.01);
+        return gain * std::sin(phase) * strikeEnvelope(t, attack, tau) *
+               arEnvelope(t, 0.0001, duration - 0.01, 0.01);
     });
 }
 

@@ -39,7 +39,7 @@ constexpr const char* kMusicFile = "ingame_bgm.ogg";
 
 constexpr float kEffectQuality = 0.5f;
 constexpr float kMusicQuality = 0.3f;
-constexpr int kSerialBase = 0x63656c00;  // "cel" + index
+constexpr int kSerialBase = 0x63656c00;   // "cel" + index
 constexpr double kTailThreshold = 0.002;  // -54 dB below the peak
 constexpr double kFadeIn = 0.001, kFadeOut = 0.01;
 

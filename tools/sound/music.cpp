@@ -18,14 +18,14 @@ struct Chord {
     std::array<int, 4> tones;  // pitch classes; the pad and the arpeggio use all four
 };
 
-constexpr Chord Cmaj7{0, {0, 4, 7, 11}}, Am7{9, {9, 0, 4, 7}}, Fmaj7{5, {5, 9, 0, 4}},
-    G6{7, {7, 11, 2, 4}}, Em7{4, {4, 7, 11, 2}}, Dm7{2, {2, 5, 9, 0}}, Cadd9{0, {0, 4, 7, 2}};
+constexpr Chord Cmaj7{0, {0, 4, 7, 11}}, Am7{9, {9, 0, 4, 7}}, Fmaj7{5, {5, 9, 0, 4}}, G6{7, {7, 11, 2, 4}},
+    Em7{4, {4, 7, 11, 2}}, Dm7{2, {2, 5, 9, 0}}, Cadd9{0, {0, 4, 7, 2}};
 
 // Intro (2 bars), A (8), B (8), ending (2): 20 bars of 3 s.
-const std::vector<Chord> kChords{Cmaj7, Am7,                                         // intro
-                                 Cmaj7, Am7, Fmaj7, G6, Cmaj7, Em7, Fmaj7, G6,       // A
-                                 Am7, Em7, Fmaj7, Cmaj7, Dm7, Em7, Fmaj7, G6,        // B
-                                 Fmaj7, Cadd9};                                      // ending
+const std::vector<Chord> kChords{Cmaj7, Am7,                                        // intro
+                                 Cmaj7, Am7,  Fmaj7, G6,    Cmaj7, Em7, Fmaj7, G6,  // A
+                                 Am7,   Em7,  Fmaj7, Cmaj7, Dm7,   Em7, Fmaj7, G6,  // B
+                                 Fmaj7, Cadd9};                                     // ending
 constexpr int kIntroBars = 2, kMelodyFirstBar = 2, kBBarsFirst = 10, kEndingFirstBar = 18;
 
 struct Note {
@@ -37,25 +37,62 @@ struct Note {
 // The tune, bar by bar (4 beats a bar), starting at bar kMelodyFirstBar.
 const std::vector<Note> kMelody{
     // A
-    {0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}, {3, 1, 79},
-    {4, 3, 76}, {7, 0.5, 72}, {7.5, 0.5, 74},
-    {8, 1, 76}, {9, 1, 77}, {10, 1.5, 81}, {11.5, 0.5, 79},
-    {12, 2, 79}, {14, 1, 74}, {15, 1, 71},
-    {16, 1, 72}, {17, 1, 76}, {18, 1, 79}, {19, 1, 83},
-    {20, 1.5, 83}, {21.5, 0.5, 79}, {22, 2, 76},
-    {24, 1, 77}, {25, 1, 81}, {26, 1, 84}, {27, 1, 81},
+    {0, 1.5, 76},
+    {1.5, 0.5, 74},
+    {2, 1, 72},
+    {3, 1, 79},
+    {4, 3, 76},
+    {7, 0.5, 72},
+    {7.5, 0.5, 74},
+    {8, 1, 76},
+    {9, 1, 77},
+    {10, 1.5, 81},
+    {11.5, 0.5, 79},
+    {12, 2, 79},
+    {14, 1, 74},
+    {15, 1, 71},
+    {16, 1, 72},
+    {17, 1, 76},
+    {18, 1, 79},
+    {19, 1, 83},
+    {20, 1.5, 83},
+    {21.5, 0.5, 79},
+    {22, 2, 76},
+    {24, 1, 77},
+    {25, 1, 81},
+    {26, 1, 84},
+    {27, 1, 81},
     {28, 3, 79},
     // B
-    {32, 1.5, 84}, {33.5, 0.5, 83}, {34, 1, 81}, {35, 1, 76},
-    {36, 1.5, 79}, {37.5, 0.5, 76}, {38, 2, 74},
-    {40, 1, 72}, {41, 1, 77}, {42, 1, 81}, {43, 1, 79},
+    {32, 1.5, 84},
+    {33.5, 0.5, 83},
+    {34, 1, 81},
+    {35, 1, 76},
+    {36, 1.5, 79},
+    {37.5, 0.5, 76},
+    {38, 2, 74},
+    {40, 1, 72},
+    {41, 1, 77},
+    {42, 1, 81},
+    {43, 1, 79},
     {44, 3, 76},
-    {48, 1.5, 77}, {49.5, 0.5, 76}, {50, 1, 74}, {51, 1, 81},
-    {52, 1.5, 79}, {53.5, 0.5, 76}, {54, 2, 71},
-    {56, 1, 81}, {57, 1, 79}, {58, 1, 77}, {59, 1, 76},
-    {60, 2, 74}, {62, 1, 71}, {63, 1, 74},
+    {48, 1.5, 77},
+    {49.5, 0.5, 76},
+    {50, 1, 74},
+    {51, 1, 81},
+    {52, 1.5, 79},
+    {53.5, 0.5, 76},
+    {54, 2, 71},
+    {56, 1, 81},
+    {57, 1, 79},
+    {58, 1, 77},
+    {59, 1, 76},
+    {60, 2, 74},
+    {62, 1, 71},
+    {63, 1, 74},
     // ending
-    {64, 2, 72}, {66, 2, 76},
+    {64, 2, 72},
+    {66, 2, 76},
     {68, 6, 76},
 };
 
@@ -91,7 +128,8 @@ Mono piano(double hz, double length, double velocity) {
 Mono pluck(double hz, double velocity) {
     Mono m;
     addSignal(m, 0.0, 1.2, [=](double t) {
-        const double s = std::sin(kTwoPi * hz * t) + 0.25 * std::sin(2.0 * kTwoPi * hz * t) * std::exp(-t / 0.1);
+        const double s =
+            std::sin(kTwoPi * hz * t) + 0.25 * std::sin(2.0 * kTwoPi * hz * t) * std::exp(-t / 0.1);
         return velocity * s * strikeEnvelope(t, 0.003, 0.32) * arEnvelope(t, 0.0001, 1.1, 0.1);
     });
     return m;
@@ -137,7 +175,8 @@ Mono shaker(Noise& noise) {
     Mono m;
     StateVariable hp;
     hp.set(7000.0, 0.8);
-    addSignal(m, 0.0, 0.09, [&](double t) { return hp.bandpass(noise.next()) * strikeEnvelope(t, 0.004, 0.018); });
+    addSignal(m, 0.0, 0.09,
+              [&](double t) { return hp.bandpass(noise.next()) * strikeEnvelope(t, 0.004, 0.018); });
     return m;
 }
 
@@ -161,11 +200,13 @@ Stereo makeIngameMusic() {
         // Pad: close voicing from G3 upward, spread left to right.
         for (int i = 0; i < 4; ++i) {
             const int midi = voice(c.tones[i], 55);
-            addPanned(dry, pad(midiToHz(midi), padLength, phases), t0, kPadGain, kPadSpread * (i - 1.5) / 1.5);
+            addPanned(dry, pad(midiToHz(midi), padLength, phases), t0, kPadGain,
+                      kPadSpread * (i - 1.5) / 1.5);
         }
 
         // Arpeggio an octave up; lighter under the tune, a slower ending.
-        const bool underTune = bar >= static_cast<size_t>(kMelodyFirstBar) && bar < static_cast<size_t>(kEndingFirstBar);
+        const bool underTune =
+            bar >= static_cast<size_t>(kMelodyFirstBar) && bar < static_cast<size_t>(kEndingFirstBar);
         const double arpLevel = underTune ? 0.6 : 1.0;
         const int steps = bar >= static_cast<size_t>(kEndingFirstBar) ? (last ? 4 : 8) : 8;
         std::array<int, 4> arp;
@@ -194,8 +235,8 @@ Stereo makeIngameMusic() {
         // Shaker on the off-beats through the B section only.
         if (bar >= static_cast<size_t>(kBBarsFirst) && bar < static_cast<size_t>(kEndingFirstBar))
             for (int e = 1; e < 8; e += 2)
-                addPanned(dry, shaker(shakerNoise), t0 + e * kBeat / 2.0, kShakerGain * (e == 3 || e == 7 ? 1.0 : 0.7),
-                          0.3);
+                addPanned(dry, shaker(shakerNoise), t0 + e * kBeat / 2.0,
+                          kShakerGain * (e == 3 || e == 7 ? 1.0 : 0.7), 0.3);
     }
 
     const double tuneStart = kMelodyFirstBar * kBar;

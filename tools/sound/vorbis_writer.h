@@ -8,9 +8,9 @@
 namespace sound {
 
 struct EncodeOptions {
-    float quality;         // libvorbisenc VBR quality, -0.1 .. 1.0
-    int serial;            // fixed Ogg stream serial so the file is the same on every run
-    std::string title;     // TITLE comment
+    float quality;      // libvorbisenc VBR quality, -0.1 .. 1.0
+    int serial;         // fixed Ogg stream serial so the file is the same on every run
+    std::string title;  // TITLE comment
 };
 
 // Returns false (after printing the path and reason) when the file cannot be written.
