@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Image.h"
+#include "engine/services/TextureCache.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public testing_support::EngineTest {
+protected:
+    Bitmap screen() {
+        Engine::get().director().drawScene();
+        Bitmap b;
+        EXPECT_TRUE(platform_->capture(b));
+        return b;
+    }
+    // Pixel at design point (x, y) of a 720 × 1280 capture.
+    static const uint8_t* at(const Bitmap& b, int x, int y) {
+        return &b.pixels[(size_t(b.height - 1 - y) * b.width + x) * 4];
+    }
+    static int inkPixels(const Bitmap& b) {
+        int n = 0;
+        for (size_t i = 3; i < b.pixels.size(); i += 4) n += b.pixels[i] > 128;
+        return n;
+    }
+};
+
+struct ScriptCase {
+    const char* language;
+    const char* text;
+};
+
+TEST_F(RenderTest, LabelsDrawPixelsInEveryScript) {
+    const ScriptCase cases[] = {
+        {"Korean", "퍼즐을 풀어 보세요"}, {"Japanese", "パズルを解こう"}, {"Thai", "ไขปริศนา"}, {"Hindi", "पहेली हल करें"},
+        {"Latin", "Solve the puzzle"}};
+    for (const auto& c : cases) {
+        Bitmap b;
+        ASSERT_TRUE(rasterizeText(c.text, TextStyle{"Noto Sans", 32, {}, TextHAlign::Left, TextVAlign::Top}, b)) << c.language;
+        EXPECT_GT(b.width, 60) << c.language;
+        // Real glyphs, not empty boxes: a good share of the box is ink.
+        EXPECT_GT(inkPixels(b), 150) << c.language;
+    }
+}
+
+TEST_F(RenderTest, LabelWrapsAtItsWidthAndAligns) {
+    auto one = Label::createWithSystemFont("word word word word word", "Noto Sans", 30);
+    auto wrapped = Label::createWithSystemFont("word word word word word", "Noto Sans", 30, {200, 0},
+                                               TextHAlign::Center);
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    EXPECT_GE(wrapped->getContentSize().height, 2.5f * one->getContentSize().height);
+    // Korean has no spaces to break at in a long word: it breaks between characters.
+    auto korean = Label::createWithSystemFont("가나다라마바사아자차카타파하", "Noto Sans", 30, {120, 0});
+    EXPECT_GE(korean->getContentSize().height, 2.5f * one->getContentSize().height);
+}
+
+TEST_F(RenderTest, ScreenShowsSpritesInDrawOrderWithTheirColourAndOpacity) {
+    auto scene = Scene::create();
+    auto red = Sprite::createRect({200, 200}, {255, 0, 0});
+    red->setPosition(300, 300);
+    red->setAnchorPoint({0.5f, 0.5f});
+    auto blue = Sprite::createRect({200, 200}, {0, 0, 255});
+    blue->setPosition(400, 300);
+    blue->setAnchorPoint({0.5f, 0.5f});
+    blue->setOpacity(128);
+    scene->addChild(blue, 1);
+    scene->addChild(red, 0);
+    show(scene);
+    Bitmap b = screen();
+    const uint8_t* onlyRed = at(b, 250, 300);
+    EXPECT_EQ(onlyRed[0], 255);
+    EXPECT_EQ(onlyRed[2], 0);
+    const uint8_t* both = at(b, 350, 300);  // half-transparent blue over red
+    EXPECT_NEAR(both[0], 127, 3);
+    EXPECT_NEAR(both[2], 128, 3);
+    const uint8_t* outside = at(b, 600, 1000);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0);
+}
+
+TEST_F(RenderTest, RenderTextureSavesAPngThatReadsBack) {
+    auto rt = RenderTexture::create(64, 32);
+    ASSERT_TRUE(rt);
+    auto square = Sprite::createRect({32, 32}, {10, 200, 30});
+    square->setAnchorPoint({0, 0});
+    rt->render(square.get());
+    ASSERT_TRUE(rt->saveToFile("picture.png"));
+
+    Bitmap back;
+    ASSERT_TRUE(decodeImageFile(dir_ + "/picture.png", back));
+    ASSERT_EQ(back.width, 64);
+    ASSERT_EQ(back.height, 32);
+    const uint8_t* left = &back.pixels[(16 * 64 + 8) * 4];
+    const uint8_t* right = &back.pixels[(16 * 64 + 48) * 4];
+    EXPECT_EQ(left[1], 200);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_EQ(right[3], 0);  // untouched: transparent
+
+    // The saved file can be shown as a sprite again.
+    auto again = Sprite::create(dir_ + "/picture.png");
+    EXPECT_EQ(again->getContentSize(), Size(64, 32));
+}
+
+TEST_F(RenderTest, NineSliceKeepsItsCornersWhenStretched) {
+    // A 30 × 30 image: a dark 10-px border around a light centre.
+    Bitmap img{30, 30, std::vector<uint8_t>(30 * 30 * 4, 255)};
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (x < 10 || y < 10 || x >= 20 || y >= 20) img.pixels[(y * 30 + x) * 4 + 0] = 0;
+    ASSERT_TRUE(savePng(img, dir_ + "/panel.png"));
+    auto panel = Scale9Sprite::create(dir_ + "/panel.png");
+    panel->setPreferredSize({300, 200});
+    panel->setAnchorPoint({0, 0});
+    auto scene = Scene::create();
+    scene->addChild(panel);
+    show(scene);
+    Bitmap b = screen();
+    EXPECT_EQ(at(b, 5, 5)[0], 0);        // corner stays dark
+    EXPECT_EQ(at(b, 15, 100)[0], 255);   // 10 px in: already the light centre
+    EXPECT_EQ(at(b, 150, 195)[0], 0);    // top edge, stretched
+    EXPECT_EQ(at(b, 150, 100)[0], 255);  // centre
+}
+
+TEST_F(RenderTest, DrawNodeLinesLandWhereTheyAreDrawn) {
+    auto lines = DrawNode::create();
+    lines->drawLine({100, 500}, {600, 500}, {255, 255, 0, 255}, 4);
+    auto scene = Scene::create();
+    scene->addChild(lines);
+    show(scene);
+    Bitmap b = screen();
+    EXPECT_EQ(at(b, 350, 500)[1], 255);
+    EXPECT_EQ(at(b, 350, 510)[1], 0);
+}
+
+}  // namespace

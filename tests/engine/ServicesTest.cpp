@@ -1,0 +1,195 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
+#include "engine/services/HostCalls.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Settings.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class ServicesTest : public testing_support::EngineTest {};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ServicesTest, SettingsSurviveFlushAndReload) {
+    auto& s = Engine::get().settings();
+    s.setStringForKey("name", "하나");
+    s.setIntegerForKey("count", 42);
+    s.setBoolForKey("on", true);
+    s.setIntegerForKey("unsaved", 1);
+    ASSERT_TRUE(s.flush());
+    s.setIntegerForKey("unsaved", 2);  // not flushed: lost on reload
+    s.reload();
+    EXPECT_EQ(s.getStringForKey("name"), "하나");
+    EXPECT_EQ(s.getIntegerForKey("count"), 42);
+    EXPECT_TRUE(s.getBoolForKey("on"));
+    EXPECT_EQ(s.getIntegerForKey("unsaved"), 1);
+    EXPECT_EQ(s.getIntegerForKey("missing", 7), 7);
+    EXPECT_EQ(s.getStringForKey("count", "x"), "x");  // wrong type: the default
+}
+
+TEST_F(ServicesTest, SettingsFileThatIsGarbageGivesDefaults) {
+    std::ofstream(dir_ + "/" + Settings::kFileName) << "{not json";
+    auto& s = Engine::get().settings();
+    s.reload();
+    EXPECT_EQ(s.getIntegerForKey("count", 3), 3);
+}
+
+TEST_F(ServicesTest, FileWriteIsAllOrNothing) {
+    auto& f = Engine::get().files();
+    std::string path = dir_ + "/store.json";
+    ASSERT_TRUE(f.writeStringToFile("first", path));
+    EXPECT_EQ(f.getStringFromFile(path), "first");
+    // A write that cannot complete (its folder is gone) reports failure and leaves nothing behind.
+    EXPECT_FALSE(f.writeStringToFile("x", dir_ + "/missing/store.json"));
+    // Renaming over a folder fails: the old content stays and no temporary file is left.
+    std::filesystem::create_directories(dir_ + "/blocked");
+    std::ofstream(dir_ + "/blocked/keep") << "k";
+    EXPECT_FALSE(f.writeStringToFile("new", dir_ + "/blocked"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/blocked.tmp"));
+    EXPECT_EQ(f.getStringFromFile(path), "first");
+    EXPECT_EQ(f.getStringFromFile(dir_ + "/nothing-here"), "");
+}
+
+TEST_F(ServicesTest, HostCallsFindRegisteredMethodsAndDropTheRest) {
+    auto& h = Engine::get().host();
+    h.setLog(dir_ + "/host.log");
+    HostArgs seen;
+    h.registerStatic("org/x/App", "doJniMessage", "(III)V", [&](const HostArgs& a) {
+        seen = a;
+        return HostValue{};
+    });
+    h.callStatic("org/x/App", "doJniMessage", "(III)V", {int64_t(108), int64_t(21), int64_t(0)});
+    HostValue r = h.callStatic("org/x/App", "doJniMessage", "(I)V", {int64_t(1)});  // wrong signature
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(r));
+    h.callStatic("org/x/App", "doStrMessage", "(ILjava/lang/String;)V", {int64_t(47), std::string("a\"b")});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(std::get<int64_t>(seen[0]), 108);
+    h.setLog("");
+    EXPECT_EQ(readAll(dir_ + "/host.log"),
+              "{\"args\":[108,21,0],\"method\":\"doJniMessage\"}\n"
+              "{\"args\":[1],\"method\":\"doJniMessage\"}\n"
+              "{\"args\":[47,\"a\\\"b\"],\"method\":\"doStrMessage\"}\n");
+}
+
+TEST_F(ServicesTest, AudioRequestsAreLoggedOneObjectALine) {
+    auto& a = Engine::get().audio();
+    a.setLog(dir_ + "/sound.log");
+    a.playBackgroundMusic("and_sound/ingame_bgm.ogg", false);
+    a.setBackgroundMusicVolume(0);
+    a.setEffectsVolume(1);
+    a.playEffect("and_sound/button.ogg");
+    a.stopBackgroundMusic();
+    a.setLog("");
+    EXPECT_EQ(readAll(dir_ + "/sound.log"),
+              "{\"call\":\"music\",\"file\":\"and_sound/ingame_bgm.ogg\",\"loop\":false}\n"
+              "{\"call\":\"musicVolume\",\"value\":0.0}\n"
+              "{\"call\":\"effectsVolume\",\"value\":1.0}\n"
+              "{\"call\":\"effect\",\"file\":\"and_sound/button.ogg\"}\n"
+              "{\"call\":\"stopMusic\"}\n");
+}
+
+// A one-request-at-a-time HTTP server on 127.0.0.1 that answers every request with `reply`.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::string reply) : reply_(std::move(reply)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        ::listen(fd_, 4);
+        thread_ = std::thread([this] {
+            while (true) {
+                int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0 || stop_) {
+                    if (c >= 0) ::close(c);
+                    return;
+                }
+                char buf[4096];
+                std::string req;
+                while (req.find("\r\n\r\n") == std::string::npos) {
+                    ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    req.append(buf, size_t(n));
+                }
+                lastRequest_ = req;
+                ::send(c, reply_.data(), reply_.size(), 0);
+                ::close(c);
+            }
+        });
+    }
+    ~LoopbackServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string lastRequest_;
+
+private:
+    std::string reply_;
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(ServicesTest, HttpGetDeliversTheResponseOnTheMainThread) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n{\"games\":1}");
+    show(Scene::create());
+    HttpResponse got;
+    bool arrived = false;
+    std::thread::id mainThread = std::this_thread::get_id(), calledOn;
+    Engine::get().http().get(server.url("/list.json"), [&](const HttpResponse& r) {
+        got = r;
+        arrived = true;
+        calledOn = std::this_thread::get_id();
+    });
+    for (int i = 0; i < 600 && !arrived; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(got.succeeded);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "{\"games\":1}");
+    EXPECT_EQ(calledOn, mainThread);
+    EXPECT_NE(server.lastRequest_.find("GET /list.json"), std::string::npos);
+}
+
+TEST_F(ServicesTest, HttpReportsStatusAndUnreachableServers) {
+    LoopbackServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    HttpResponse r = HttpClient::fetch(server.url("/none"));
+    EXPECT_TRUE(r.succeeded);
+    EXPECT_EQ(r.status, 404);
+    // Nobody listens on port 1 of loopback.
+    HttpResponse down = HttpClient::fetch("http://127.0.0.1:1/", 2);
+    EXPECT_FALSE(down.succeeded);
+    EXPECT_FALSE(down.error.empty());
+    // Only http and https are followed.
+    EXPECT_FALSE(HttpClient::fetch("file:///etc/hostname").succeeded);
+}
+
+}  // namespace
