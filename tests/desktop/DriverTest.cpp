@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <fstream>
+
+#include "desktop/driver/Driver.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Image.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Two test screens: a grey one whose button fades to a green one.
+class FirstScreen : public Layer {
+public:
+    bool init() override {
+        Layer::init();
+        auto bg = Sprite::createRect({720, 1280}, {90, 90, 90});
+        bg->setAnchorPoint({0, 0});
+        addChild(bg, -1);
+        auto button = MenuItemSprite::create(Sprite::createRect({200, 100}, {250, 200, 0}), nullptr, [](MenuItem*) {
+            auto next = Scene::create();
+            next->addChild(engine::create<SecondScreen>());
+            Engine::get().director().replaceSceneWithFade(next, 0.5f);
+        });
+        button->setPosition(360, 300);
+        addChild(Menu::create(button));
+        return true;
+    }
+    struct SecondScreen : Layer {
+        bool init() override {
+            Layer::init();
+            auto tile = Sprite::createRect({300, 300}, {20, 180, 60});
+            tile->setPosition(200, 900);
+            tile->setAnchorPoint({0.5f, 0.5f});
+            tile->setTag(5);
+            addChild(tile);
+            return true;
+        }
+    };
+};
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto& d = Engine::get().director();
+        d.setView(View::create("test"));
+        auto s = Scene::create();
+        s->addChild(create<FirstScreen>());
+        d.runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void applicationScreenSizeChanged(int, int) override {}
+};
+
+class DriverTest : public testing_support::EngineTest {};
+
+TEST_F(DriverTest, TapFadesToTheSecondScreenAndTheShotShowsWhatTheDumpSays) {
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    driver::Driver d(app, *platform_, dir_);
+    int rc = d.run(
+        "frames 2\n"
+        "tap 360 300\n"
+        "wait 0.2\n"
+        "dump fading.json\n"
+        "wait 0.5\n"
+        "dump after.json\n"
+        "shot after.png\n");
+    ASSERT_EQ(rc, 0);
+
+    Json::Value fading, after;
+    Json::Reader reader;
+    std::ifstream f1(dir_ + "/fading.json"), f2(dir_ + "/after.json");
+    ASSERT_TRUE(reader.parse(f1, fading));
+    ASSERT_TRUE(reader.parse(f2, after));
+    // Mid-fade the dump shows the incoming screen; afterwards it is the running one.
+    EXPECT_EQ(fading["children"][0]["class"].asString(), "(anonymous namespace)::FirstScreen::SecondScreen");
+    const Json::Value& tile = after["children"][0]["children"][0];
+    ASSERT_EQ(tile["tag"].asInt(), 5);
+    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren()[0]->className(),
+              "(anonymous namespace)::FirstScreen::SecondScreen");
+
+    // The pixel at the tile's position has the tile's colour; outside it the screen is clear.
+    Bitmap shot;
+    ASSERT_TRUE(decodeImageFile(dir_ + "/after.png", shot));
+    auto px = [&](int x, int y) { return &shot.pixels[(size_t(1279 - y) * 720 + x) * 4]; };
+    int x = tile["position"][0].asInt(), y = tile["position"][1].asInt();
+    EXPECT_EQ(px(x, y)[0], tile["color"][0].asInt());
+    EXPECT_EQ(px(x, y)[1], tile["color"][1].asInt());
+    EXPECT_EQ(px(x, y)[2], tile["color"][2].asInt());
+    EXPECT_EQ(px(600, 200)[1], 0);
+}
+
+TEST_F(DriverTest, ExtraCommandsRunAndTheirErrorsStopTheScript) {
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    driver::Driver d(app, *platform_, dir_);
+    std::vector<std::string> seen;
+    d.addCommand("host", [&](const std::vector<std::string>& a) {
+        seen = a;
+        return a.empty() ? std::string("host: needs an entry point") : std::string();
+    });
+    EXPECT_EQ(d.run("host setUuid \"id 1\"\n"), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"setUuid", "id 1"}));
+    EXPECT_EQ(d.run("frames 1\nhost\n"), 2);
+}
+
+}  // namespace
