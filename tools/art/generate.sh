@@ -8,6 +8,6 @@ cmake -S "$repo/tools/art" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 8 >/dev/null
 # Outputs of this tool only (res/agree/ also holds a text file that is not ours).
 rm -rf "$repo/assets/plist" "$repo/assets/etc" "$repo/assets/res/gdpr" "$repo/assets/kr" "$repo/assets/jp" \
-       "$repo/assets/use_hint" "$repo/docs/art"/*.png
+       "$repo/assets/use_hint" "$repo/docs/art"/*.png "$repo/docs/art/screens"
 rm -f "$repo/assets/res/agree"/*.png
 "$build/celloma_art" --assets "$repo/assets" --docs "$repo/docs/art" --list "$repo/tools/art/manifest.txt"

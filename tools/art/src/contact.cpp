@@ -90,6 +90,6 @@ void writeContactSheets(const Manifest& m, const Images& images, const std::stri
     grid(files, images, 150, 8, "separate files (" + std::to_string(files.size()) + ")", docsDir + "/contact_files.png");
 }
 
-void writeMockups(const Manifest&, const Images&, const std::string&) {}
+
 
 }  // namespace art

@@ -157,15 +157,15 @@ void paintAgreeTick(cairo_t* cr, double w, double h) { drawIcon(cr, Icon::Check,
 void addFiles(Manifest& m) {
     m.file("etc/CI_vantrel.png", 420, 220, paintLogo, "Maker's logo at (360, 640) on the white start screen.");
     for (Letter l : kTitleLetters) {
-        m.file(std::string("etc/title_") + l.c + ".png", 60, 60, letterTile(l),
-               "Title letters at x 121 .. 593, no closer than 63: 60 square tiles; at y 956 with a 30 hop they stay "
-               "under the language title (from 1027). The word is CELLTALE, so c, e, l, t, a.");
+        m.file(std::string("etc/title_") + l.c + ".png", 62, 70, letterTile(l),
+               "Title letters at x 121 .. 593, no closer than 63: 62 wide; 70 high at y 956 (921..991) stays under "
+               "the language title (from 1027) even 30 up in the hop. The word is CELLTALE, so c, e, l, t, a.");
     }
     m.file("etc/moregames.png", 160, 96, promoButton(look::paper, "MORE GAMES", Icon::Grid, true),
            "Service row at (630, 188): as btn_achieve.png.");
     m.file("etc/more_720x1280.png", 154, 100, promoButton(look::teal, "MORE GAMES", Icon::Grid, true),
            "Bottom bar at x 87: see bottomshare.png.");
-    m.file("etc/youtube_720x1280.png", 198, 100, promoButton(look::coral, "VIDEOS", Icon::Video, false),
+    m.file("etc/youtube_720x1280.png", 198, 100, promoButton(look::plum, "VIDEOS", Icon::Video, false),
            "Bottom bar banner at x 453.6: as bottomface.png.");
     m.file("etc/notice_bg.png", 640, 120, paintToast,
            "Toast at (360, 640) under a line of 25-pixel text (up to about 40 characters).");

@@ -413,6 +413,9 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             fillRound(cr, {cx + s * 0.02, cy + s * 0.02, g, g}, g * 0.18, c);
             break;
         }
+        case Icon::Menu:
+            for (int i = -1; i <= 1; ++i) line(cr, cx - s * 0.3, cy + i * s * 0.22, cx + s * 0.3, cy + i * s * 0.22, w, c);
+            break;
         case Icon::Calendar:
             fillRound(cr, {cx - s * 0.36, cy - s * 0.28, s * 0.72, s * 0.62}, s * 0.08, c);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);

@@ -11,7 +11,7 @@ enum class Icon {
     Undo, Redo, Bulb, Gear, Back, Close, Plus, Pause, Share, Trophy, Podium, Grid, SpeakerOn, SpeakerOff,
     Home, Retry, Play, Next, Star, Gift, People, Info, Lock, Check, Cross, Ring, ArrowUp, ArrowDown,
     ArrowLeft, ArrowRight, Pen, Pad, Hand, Cycle, Move, Video, Smile, Question, SignIn, SignOut, Shield,
-    Puzzle, Calendar,
+    Puzzle, Calendar, Menu,
 };
 
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c);

@@ -33,12 +33,8 @@ void paintBoard(cairo_t* cr, double w, double h) {
 
 void paintMark(cairo_t* cr, double w, double h) {
     const Rect r{4, 4, w - 8, h - 8};
-    fillRoundVertical(cr, r, 10, hex(0x33495a), pal::ink);
-    cairo_save(cr);
-    roundRectPath(cr, r, 10);
-    cairo_clip(cr);
-    fillRound(cr, {r.x + 8, r.y + 6, r.w - 16, r.h * 0.22}, 8, pal::white.with(0.10));
-    cairo_restore(cr);
+    fillRoundVertical(cr, r, 10, hex(0x2e4354), pal::ink);
+    strokeRound(cr, r, 10, 2, pal::white.with(0.07));
 }
 
 void paintCross(cairo_t* cr, double w, double h) {
@@ -89,16 +85,18 @@ Painter colBar() {
     return [](cairo_t* cr, double w, double h) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         const Color c = pal::tealLight;
+        // Clear over the top 88 units (above y 1090, where the clock is), then a short fade.
         cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.14, c.r, c.g, c.b, 0.30);
+        cairo_pattern_add_color_stop_rgba(p, 88.0 / 840, c.r, c.g, c.b, 0.0);
+        cairo_pattern_add_color_stop_rgba(p, 160.0 / 840, c.r, c.g, c.b, 0.30);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0.30);
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         const double t = std::max(1.0, w / 30);
-        cairo_rectangle(cr, 0, h * 0.12, t, h * 0.88);
-        cairo_rectangle(cr, w - t, h * 0.12, t, h * 0.88);
+        cairo_rectangle(cr, 0, h * 0.2, t, h * 0.8);
+        cairo_rectangle(cr, w - t, h * 0.2, t, h * 0.8);
         setColor(cr, pal::teal.with(0.55));
         cairo_fill(cr);
     };
@@ -343,7 +341,7 @@ void addIngameSheet(Manifest& m) {
                 "fades in from the left edge.");
         m.frame(s, std::string(z.name) + "/fill_1.png", pitch, kColBarH, colBar(),
                 "Column bar centred at y 758: from the board's bottom (338) to 1178, above the column clues; it "
-                "fades out towards the top so the clock is not covered.");
+                "is clear above 1090 so the clock is not covered.");
     }
 
     // Drag pad tools at x 110/276/442/610 (pitch 166) and game pad tools at 344/495/641 (pitch 146-151).
@@ -416,7 +414,14 @@ void addIngameSheet(Manifest& m) {
                     Mode{"special.png", "SPECIAL", pal::amberDark}}) {
         m.frame(s, md.name, 120, 28, modeLabel(md.text, md.c), "Upper half of the 145-wide top bar.");
     }
-    m.frame(s, "chbest.png", 54, 22, modeLabel("BEST", pal::amber),
+    m.frame(s, "chbest.png", 54, 22,
+            [](cairo_t* cr, double w, double h) {
+                TextStyle st;
+                st.px = h * 0.82;
+                st.color = pal::amber;
+                st.align = Align::Right;
+                drawText(cr, "BEST", {0, 0, w - 7, h}, st);  // a gap before the time's first glyph
+            },
             "At (338, 1154), left of the best time whose glyphs start at x 365: at most 54 wide.");
     m.frame(s, "pause.png", 64, 64, iconButton(Icon::Pause, look::paper, false, 0.5), "Top-right at (678, 1128).");
     for (const Language& lang : languages()) {

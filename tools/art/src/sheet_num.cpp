@@ -12,7 +12,7 @@ struct GlyphStyle {
     Color color;
     Color outline = {0, 0, 0, 0};
     double outlineWidth = 0;
-    double heightShare = 0.78;  // font size as a share of the frame height
+    double heightShare = 0.95;  // font size as a share of the frame height (ink is about 0.7 of it)
 };
 
 Painter glyph(const std::string& text, GlyphStyle g) {
@@ -22,7 +22,6 @@ Painter glyph(const std::string& text, GlyphStyle g) {
         st.color = g.color;
         st.outline = g.outline;
         st.outlineWidth = g.outlineWidth;
-        st.inkCenter = false;  // keep a shared baseline for all glyphs of a family
         drawText(cr, text, {0, 0, w, h}, st);
     };
 }
@@ -45,13 +44,13 @@ void addNumSheet(Manifest& m) {
 
     const std::string clueNote =
         "Clues: numbers s = 20 apart at scale 1 (n = 15, 20) and 25 or 30 apart at 1.25 / 1.5: 20 high keeps "
-        "columns apart; a two-digit clue (26 wide) next to a one-digit one fits the 20 pitch at 13 wide.";
-    digits(m, "ingame/wnum_", 13, 20, clueWhite, "White, so that the game's grey tint reads as satisfied. " + clueNote);
-    digits(m, "ingame/rnum_", 13, 20, clueRed, "Red two-digit clues; also special pack percentages. " + clueNote);
-    digits(m, "ingame/ynum_", 13, 20, clueYellow, "Yellow two-digit clues; also pack percentages. " + clueNote);
-    const char* pctNote = "Percent sign: its centre (120) is 21.5 from the last digit's (98.5); 6.5 + 15 = 21.5.";
-    m.frame("num", "rnum_p.png", 30, 20, glyph("%", clueRed), pctNote);
-    m.frame("num", "ynum_p.png", 30, 20, glyph("%", clueYellow), pctNote);
+        "columns apart; 11 wide leaves a two-digit clue (22) 5 units clear of its neighbours in a 27 pitch, and 16.5 of the 20 pitch next to a one-digit clue.";
+    digits(m, "ingame/wnum_", 11, 20, clueWhite, "White, so that the game's grey tint reads as satisfied. " + clueNote);
+    digits(m, "ingame/rnum_", 11, 20, clueRed, "Red two-digit clues; also special pack percentages. " + clueNote);
+    digits(m, "ingame/ynum_", 11, 20, clueYellow, "Yellow two-digit clues; also pack percentages. " + clueNote);
+    const char* pctNote = "Percent sign: its centre (120) is 21.5 from the last digit's (98.5); 5.5 + 16 = 21.5.";
+    m.frame("num", "rnum_p.png", 32, 20, glyph("%", clueRed), pctNote);
+    m.frame("num", "ynum_p.png", 32, 20, glyph("%", clueYellow), pctNote);
 
     digits(m, "time/timenum_", 25, 36, light,
            "The clock steps 25 (x = 480 - 25 j) and the page counter puts the slash 25 from both numbers.");

@@ -200,7 +200,8 @@ Painter dayTile(int day, bool taken) {
         st.px = 20;
         st.color = pal::white;
         st.letterSpacing = 1;
-        drawText(cr, "DAY " + std::to_string(day), {r.x + 10, r.y + 8, r.w - 20, 26}, st);
+        // The check badge of a taken day covers the band's left end (38, 130 y up): the label keeps right.
+        drawText(cr, "DAY " + std::to_string(day), {r.x + 56, r.y + 8, r.w - 64, 26}, st);
         const int coins = last ? 5 : 1 + (day - 1) / 2;
         const double cy = h * 0.52;
         for (int i = 0; i < coins; ++i) {
@@ -334,7 +335,7 @@ void paintPieceQuestion(cairo_t* cr, double w, double h) {
     drawIcon(cr, Icon::Question, w / 2, h / 2, w * 0.7, pal::white);
 }
 
-void paintPieceCell(cairo_t* cr, double w, double h) { fillRound(cr, {1, 1, w - 2, h - 2}, 6, pal::ink); }
+void paintPieceCell(cairo_t* cr, double w, double h) { fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 3, pal::ink); }
 
 // Header of the piece popup: the cut map (n x n white squares at global x 195) sits on a teal tile at
 // the left; pack number and board size are drawn by the game right of it.

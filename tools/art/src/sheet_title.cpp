@@ -35,10 +35,10 @@ void paintEmblem(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, -0.2);
-    const Rect tile{-w * 0.36, -h * 0.36, w * 0.72, h * 0.72};
-    fillRound(cr, tile.moved(0, 4), 14, pal::shadow);
-    fillRoundVertical(cr, tile, 14, pal::paper, pal::paperShade);
-    drawMiniPicture(cr, tile.inset(12), kHeart, 5, pal::coral, pal::paperShade.mix(pal::paperDeep, 0.3));
+    const Rect tile{-w * 0.37, -h * 0.37, w * 0.74, h * 0.74};
+    fillRound(cr, tile.moved(0, 5), 16, pal::shadow);
+    fillRoundVertical(cr, tile, 16, pal::paper, pal::paperShade);
+    drawMiniPicture(cr, tile.inset(11), kHeart, 5, pal::coral, pal::paperShade.mix(pal::paperDeep, 0.25));
     cairo_restore(cr);
 }
 
@@ -126,7 +126,7 @@ Painter serviceButton(const ButtonLook& lk, const char* label, Icon icon, bool s
 
 void addTitleSheet(Manifest& m) {
     const std::string s = "title";
-    m.frame(s, "title_0.png", 120, 120, paintEmblem,
+    m.frame(s, "title_0.png", 140, 140, paintEmblem,
             "At (72, 1010), behind (z -10) the first title letter at (121, 956): a tilted tile the letters hop in "
             "front of.");
     m.frame(s, "mainani.png", 64, 64, paintFloatingCells, "Background decoration, also shown at scale 2.");
@@ -164,7 +164,7 @@ void addTitleSheet(Manifest& m) {
                           "and 10 margins; 100 high.";
     m.frame(s, "bottomshare.png", 124, 100, serviceButton(look::ink, "SHARE", Icon::Share), barNote);
     m.frame(s, "bottomface.png", 198, 100, serviceButton(look::sky, "COMMUNITY", Icon::People, false), barNote);
-    m.frame(s, "bottompad.png", 124, 100, serviceButton(look::ink, "MENU", Icon::Grid), barNote);
+    m.frame(s, "bottompad.png", 124, 100, serviceButton(look::ink, "MENU", Icon::Menu), barNote);
 }
 
 }  // namespace art
