@@ -66,6 +66,9 @@ public:
     const std::string& getName() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
     int getLocalZOrder() const { return z_; }
+    // A free number that buttons compare before their stacking order; drawing ignores it.
+    float getGlobalZOrder() const { return globalZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
     void setLocalZOrder(int z);
 
     Vec2 getPosition() const { return position_; }
@@ -174,6 +177,7 @@ private:
     int tag_ = -1;
     std::string name_;
     int z_ = 0;
+    float globalZ_ = 0;
     unsigned arrival_ = 0;
     Vec2 position_, anchor_;
     Size contentSize_;

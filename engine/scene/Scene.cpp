@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -17,6 +18,21 @@ bool Layer::init() {
     setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
     return true;
+}
+
+void Layer::setKeyboardEnabled(bool on) {
+    auto& events = Engine::get().events();
+    if (!on) {
+        if (keyboard_) events.removeEventListener(keyboard_);
+        keyboard_ = nullptr;
+        return;
+    }
+    if (keyboard_) return;
+    auto l = EventListenerKeyboard::create();
+    l->onKeyPressed = [this](int code, Event* e) { onKeyPressed(code, e); };
+    l->onKeyReleased = [this](int code, Event* e) { onKeyReleased(code, e); };
+    keyboard_ = l.get();
+    events.addEventListenerWithSceneGraphPriority(l, this);
 }
 
 RefPtr<LayerColor> LayerColor::create(Color4B color) {

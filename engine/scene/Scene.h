@@ -12,10 +12,26 @@ public:
     bool init() override;
 };
 
+class Event;
+class EventListenerKeyboard;
+
+// A full-screen group. With the keyboard enabled it hears key presses and releases through the two
+// virtual handlers (scene-graph priority).
 class Layer : public Node {
 public:
     static RefPtr<Layer> create() { return engine::create<Layer>(); }
     bool init() override;
+    void setKeyboardEnabled(bool on);
+    bool isKeyboardEnabled() const { return keyboard_ != nullptr; }
+    virtual void onKeyPressed(int keyCode, Event* e) { (void)keyCode, (void)e; }
+    virtual void onKeyReleased(int keyCode, Event* e) { (void)keyCode, (void)e; }
+    void cleanup() override {
+        keyboard_ = nullptr;  // the listener goes with the node's others
+        Node::cleanup();
+    }
+
+private:
+    EventListenerKeyboard* keyboard_ = nullptr;
 };
 
 class LayerColor : public Layer {
