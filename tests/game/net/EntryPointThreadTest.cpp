@@ -22,6 +22,10 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
     std::atomic<bool> done{false};
     std::atomic<int> framesRun{0};
 
+    Celloma_setUuid("id-start");
+    Celloma_setGooPlayOppName(reinterpret_cast<const int8_t*>("id-start"), 8);
+    frames(1);
+
     std::thread host([&] {
         const int8_t connect[] = {'c'}, cell[] = {'i', 12, 10}, leave[] = {'l'}, signIn[] = {'g', 1};
         for (int i = 0; i < kRounds; ++i) {
@@ -45,6 +49,9 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
         frames(1);
         ++framesRun;
         longest = std::max(longest, m.messageQueue.size());
+        EXPECT_EQ(m.uuid.rfind("id-", 0), 0u);
+        EXPECT_EQ(m.enemyName.rfind("id-", 0), 0u);
+        EXPECT_LE(m.rewardGold, kRounds);
         if (MessageStack* head = m.frontMessage()) {
             EXPECT_TRUE(head->message == 202 || head->message == 204 || head->message == 205);
             m.popMessage();
