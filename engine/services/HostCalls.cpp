@@ -50,6 +50,7 @@ void HostCalls::writeLine(const std::string& kind, const std::string& name, cons
     }
     Json::StreamWriterBuilder b;
     b["indentation"] = "";
+    b["emitUTF8"] = true;  // texts stay readable in the log
     std::fprintf(log_, "%s\n", Json::writeString(b, v).c_str());
     std::fflush(log_);
 }
