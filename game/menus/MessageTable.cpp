@@ -1,5 +1,7 @@
 #include "game/menus/MessageTable.h"
 
+// Each text on one line, exactly as written.
+// clang-format off
 const char* const strKorean[kMessageCount] = {
     "힌트 아이템이 부족합니다.",
     "게임을 종료 하시겠습니까 ?",
@@ -335,12 +337,14 @@ const char* const strTurkish[kMessageCount] = {
     "Bir rakip bekleniyor",
     "Arkadaşınız sizi çok kişili oyuna davet etti. Kabul ediyor musunuz?",
 };
+// clang-format on
+
 const MessageLanguage kMessageLanguages[kLanguageCount] = {
-    {0, "en", strEnglish},        {1, "ko", strKorean},       {2, "ja", strJapanese},
-    {3, "Zh_Hant", strChineseTW}, {4, "es", strSpanish},      {5, "ru", strRussian},
-    {6, "pt_br", strPortuguese},  {7, "de", strGerman},       {8, "fr", strFrench},
-    {9, "Zh_Hans", strChineseCN}, {10, "it", strItalian},     {11, "th", strThai},
-    {12, "id", strIndonesian},    {13, "vi", strVietnamese},  {14, "hi", strHindi},
+    {0, "en", strEnglish},        {1, "ko", strKorean},      {2, "ja", strJapanese},
+    {3, "Zh_Hant", strChineseTW}, {4, "es", strSpanish},     {5, "ru", strRussian},
+    {6, "pt_br", strPortuguese},  {7, "de", strGerman},      {8, "fr", strFrench},
+    {9, "Zh_Hans", strChineseCN}, {10, "it", strItalian},    {11, "th", strThai},
+    {12, "id", strIndonesian},    {13, "vi", strVietnamese}, {14, "hi", strHindi},
     {15, "tr", strTurkish},
 };
 
