@@ -78,7 +78,8 @@ void paintToast(cairo_t* cr, double w, double h) {
 // Consent screens (res/gdpr/): a dialog board with picture texts.
 void paintGdprBoard(cairo_t* cr, double w, double h) {
     drawPanel(cr, {0, 0, w, h}, 36);
-    fillRound(cr, {26, 26, w - 52, 110}, 24, pal::teal.with(0.14));
+    // A band behind the title, which sits at 0.72 h: 58 below the board's top edge.
+    fillRound(cr, {24, 18, w - 48, 80}, 24, pal::teal.with(0.14));
 }
 
 Painter gdprTitle(const char* text) {
@@ -183,7 +184,7 @@ void addFiles(Manifest& m) {
            gdprText("If you withdraw your consent, the game will close now and ask you again the next time it "
                     "starts. Do you want to withdraw it?"),
            "As content_gdpr.webp.");
-    m.file("res/gdpr/learnmore.webp", 180, 50, paintLearnMore, "Link at (0.81 w, 0.46 h) = (583, 589), right side.");
+    m.file("res/gdpr/learnmore.webp", 160, 50, paintLearnMore, "Link at (0.81 w, 0.46 h) = (583, 589): 503..663, inside the board (ends 672).");
     m.file("res/gdpr/bt_agree_a.webp", 300, 90, gdprButton(look::teal, "I AGREE", Icon::Check),
            "Single button at (360, 435).");
     const char* pairNote = "Pair at 0.26 w and 0.74 w (187, 533): 260 wide with 86 between.";

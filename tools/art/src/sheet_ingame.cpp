@@ -299,8 +299,8 @@ Painter playerCard(Color accent, const char* tag) {
         softShadow(cr, r.moved(0, 3), 18, 5, pal::shadow);
         fillRoundVertical(cr, r, 18, pal::paper, pal::paperShade);
         strokeRound(cr, r, 18, 4, accent);
-        // The record line (y up 25) sits on a soft band at the bottom; a corner tag names the side.
-        fillRound(cr, {r.x + 16, h - 25 - 14, r.w - 32, 28}, 14, accent.with(0.16));
+        // The record line (y up 25) is drawn in the label's default white: it sits on a band of the accent.
+        fillRound(cr, {r.x + 16, h - 25 - 14, r.w - 32, 28}, 14, accent);
         TextStyle st;
         st.px = 13;
         st.color = accent;

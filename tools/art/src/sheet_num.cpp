@@ -59,16 +59,17 @@ void addNumSheet(Manifest& m) {
 
     digits(m, "coin/coinnum_", 20, 28, dark,
            "Size label: x at 340, digits right-aligned at 323 and left-aligned at 356: 20 + 13 = 33.");
-    m.frame("num", "coin/coinnum_x.png", 13, 28, glyph("×", dark), "See coin digits.");
+    const GlyphStyle darkSign{pal::ink, {0, 0, 0, 0}, 0, 1.35};  // × and + have small ink: draw them larger
+    m.frame("num", "coin/coinnum_x.png", 13, 28, glyph("×", darkSign), "See coin digits.");
 
     digits(m, "stage/stagenum_", 20, 26, dark,
            "Three digits centred at x 37 in a pack cell (7..67) and at 70 in a stage cell; the 0.8-scaled size label "
            "needs digit + x = 50.");
-    m.frame("num", "stage/stagenum_x.png", 30, 26, glyph("×", dark), "30 + 20 = 50, see stage digits.");
+    m.frame("num", "stage/stagenum_x.png", 30, 26, glyph("×", darkSign), "30 + 20 = 50, see stage digits.");
 
     digits(m, "hint/hintnum_", 16, 22, dark,
            "Two digits centred at 56 on the hint button: 40..72; the plus at 32 (24..40) touches them.");
-    m.frame("num", "hint/hintnum_p.png", 16, 22, glyph("+", dark), "Shown before 99 when the balance is 100 or more.");
+    m.frame("num", "hint/hintnum_p.png", 16, 22, glyph("+", darkSign), "Shown before 99 when the balance is 100 or more.");
 
     digits(m, "challenge/resultnum_", 14, 24, light, "Record times step 14, drawn on the dimmer.");
     m.frame("num", "challenge/resultnum_colon.png", 14, 24, glyph(":", light), "Same 14 pitch.");

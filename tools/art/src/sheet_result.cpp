@@ -1,4 +1,5 @@
 // Frames of the result screens: classic and challenge clears, versus win and loss.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,14 +31,15 @@ void paintResultRays(cairo_t* cr, double w, double h) {
 
 void paintRibbon(cairo_t* cr, double w, double h, const char* text, Color face) {
     // A banner with folded ends.
-    const double fold = h * 0.35;
-    for (int side : {0, 1}) {
-        const double x = side == 0 ? 0 : w - fold * 2;
-        cairo_move_to(cr, x, h * 0.2);
-        cairo_line_to(cr, x + fold * 2, h * 0.2);
-        cairo_line_to(cr, x + fold * 2, h * 0.95);
-        cairo_line_to(cr, x, h * 0.95);
-        cairo_line_to(cr, x + (side == 0 ? fold : fold), h * 0.575);
+    const double fold = std::min(h * 0.35, w * 0.08);
+    for (int side : {-1, 1}) {
+        // A notched tail tucked behind each end of the band.
+        const double outer = side < 0 ? 0 : w, inner = side < 0 ? fold * 2 : w - fold * 2;
+        cairo_move_to(cr, outer, h * 0.2);
+        cairo_line_to(cr, inner, h * 0.2);
+        cairo_line_to(cr, inner, h * 0.95);
+        cairo_line_to(cr, outer, h * 0.95);
+        cairo_line_to(cr, outer - side * fold * 0.8, h * 0.575);
         cairo_close_path(cr);
         setColor(cr, face.mix(pal::black, 0.25));
         cairo_fill(cr);

@@ -163,7 +163,7 @@ void addTitleSheet(Manifest& m) {
     const char* barNote = "Bottom-bar items at x 87, 259.2, 453.6, 648: widths 154, 124, 198, 124 give equal 33 gaps "
                           "and 10 margins; 100 high.";
     m.frame(s, "bottomshare.png", 124, 100, serviceButton(look::ink, "SHARE", Icon::Share), barNote);
-    m.frame(s, "bottomface.png", 198, 100, serviceButton(look::sky, "COMMUNITY", Icon::People, false), barNote);
+    m.frame(s, "bottomface.png", 198, 100, serviceButton(look::sky, "SOCIAL", Icon::People, false), barNote);
     m.frame(s, "bottompad.png", 124, 100, serviceButton(look::ink, "MENU", Icon::Menu), barNote);
 }
 
