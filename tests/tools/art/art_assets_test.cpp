@@ -67,8 +67,13 @@ Sheet readSheet(const std::string& name) {
     s.h = root["size"][1].asInt();
     for (const std::string& key : root["frames"].getMemberNames()) {
         const Json::Value& v = root["frames"][key];
-        Frame fr{key, v["rect"][0].asInt(), v["rect"][1].asInt(), v["rect"][2].asInt(), v["rect"][3].asInt(),
-                 v.isMember("insets"), {0, 0, 0, 0}};
+        Frame fr{key,
+                 v["rect"][0].asInt(),
+                 v["rect"][1].asInt(),
+                 v["rect"][2].asInt(),
+                 v["rect"][3].asInt(),
+                 v.isMember("insets"),
+                 {0, 0, 0, 0}};
         for (int i = 0; i < 4 && fr.hasInsets; ++i) fr.insets[i] = v["insets"][i].asInt();
         s.frames.push_back(fr);
     }
@@ -104,9 +109,10 @@ TEST_F(ArtAssets, ManifestListsTheImagesEveryScreenNeeds) {
     ASSERT_GT(manifest_->size(), 300u);
     std::set<std::string> names;
     for (const Listed& l : *manifest_) names.insert(l.name);
-    for (const char* n : {"board.png", "fill.png", "bg.png", "popup.png", "ingame/wnum_9.png", "time/timenum_colon.png",
-                          "etc/CI_vantrel.png", "res/gdpr/board.webp", "use_hint/hi.png", "purchase/Zh_Hant.png",
-                          "preview/pt_br.png", "cc7_1.png", "sp_12.png", "20x20/fill_1.png", "kr/title.png"}) {
+    for (const char* n :
+         {"board.png", "fill.png", "bg.png", "popup.png", "ingame/wnum_9.png", "time/timenum_colon.png",
+          "etc/CI_vantrel.png", "res/gdpr/board.webp", "use_hint/hi.png", "purchase/Zh_Hant.png",
+          "preview/pt_br.png", "cc7_1.png", "sp_12.png", "20x20/fill_1.png", "kr/title.png"}) {
         EXPECT_TRUE(names.count(n)) << n;
     }
 }
@@ -137,7 +143,8 @@ TEST_F(ArtAssets, SheetFrameListsMatchTheirImages) {
         EXPECT_EQ(size->h, sheet.h) << name;
         EXPECT_FALSE(sheet.frames.empty()) << name;
         for (const Frame& f : sheet.frames) {
-            EXPECT_TRUE(f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.w && f.y + f.h <= sheet.h)
+            EXPECT_TRUE(f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.w &&
+                        f.y + f.h <= sheet.h)
                 << name << ": " << f.name << " lies outside the image";
             if (f.hasInsets) {
                 EXPECT_TRUE(f.insets[0] >= 0 && f.insets[1] >= 0 && f.insets[2] >= 0 && f.insets[3] >= 0 &&
@@ -192,8 +199,9 @@ TEST_F(ArtAssets, DigitFamiliesAreCompleteAndShareOneWidth) {
 }
 
 TEST_F(ArtAssets, NineSliceFramesCarryInsets) {
-    for (const auto& [sheet, name] : {std::pair{"ingame", "fill.png"}, std::pair{"common", "popup.png"},
-                                      std::pair{"common", "notice.png"}, std::pair{"popup", "cc_effect.png"}}) {
+    for (const auto& [sheet, name] :
+         {std::pair{"ingame", "fill.png"}, std::pair{"common", "popup.png"},
+          std::pair{"common", "notice.png"}, std::pair{"popup", "cc_effect.png"}}) {
         const Frame* f = findFrame(sheet, name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_TRUE(f->hasInsets) << name;

@@ -18,7 +18,8 @@ void checker(cairo_t* cr, Rect r) {
     cairo_paint(cr);
     setColor(cr, hex(0x6b7680));
     for (double y = r.y; y < r.y + r.h; y += kSquare) {
-        for (double x = r.x + (static_cast<int>((y - r.y) / kSquare) % 2) * kSquare; x < r.x + r.w; x += 2 * kSquare) {
+        for (double x = r.x + (static_cast<int>((y - r.y) / kSquare) % 2) * kSquare; x < r.x + r.w;
+             x += 2 * kSquare) {
             cairo_rectangle(cr, x, y, kSquare, kSquare);
         }
     }
@@ -48,9 +49,10 @@ void grid(const std::vector<const Entry*>& entries, const Images& images, double
         const double x = kPad + (i % columns) * (cell + kPad);
         const double y = kHeader + (i / columns) * (cell + kLabel + kPad);
         checker(cr, {x, y, cell, cell});
-        const double scale = std::min({maxZoom, std::floor(cell / std::max(e.w, e.h)) >= 1
-                                                    ? std::floor(cell / std::max(e.w, e.h)) : 1.0,
-                                       cell / e.w, cell / e.h});
+        const double scale = std::min(
+            {maxZoom,
+             std::floor(cell / std::max(e.w, e.h)) >= 1 ? std::floor(cell / std::max(e.w, e.h)) : 1.0,
+             cell / e.w, cell / e.h});
         cairo_save(cr);
         cairo_translate(cr, x + (cell - e.w * scale) / 2, y + (cell - e.h * scale) / 2);
         cairo_scale(cr, scale, scale);
@@ -85,16 +87,16 @@ void writeContactSheets(const Manifest& m, const Images& images, const std::stri
         for (const Entry& e : m.entries()) {
             if (e.sheet == sheet) list.push_back(&e);
         }
-        grid(list, images, 150, 10, std::string("sheet ") + sheet + " (" + std::to_string(list.size()) + " frames)",
+        grid(list, images, 150, 10,
+             std::string("sheet ") + sheet + " (" + std::to_string(list.size()) + " frames)",
              docsDir + "/contact_" + sheet + ".png", 3);
     }
     std::vector<const Entry*> files;
     for (const Entry& e : m.entries()) {
         if (e.sheet.empty()) files.push_back(&e);
     }
-    grid(files, images, 150, 8, "separate files (" + std::to_string(files.size()) + ")", docsDir + "/contact_files.png", 2);
+    grid(files, images, 150, 8, "separate files (" + std::to_string(files.size()) + ")",
+         docsDir + "/contact_files.png", 2);
 }
-
-
 
 }  // namespace art
