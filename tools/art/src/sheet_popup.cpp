@@ -92,7 +92,7 @@ void paintRewardButton(cairo_t* cr, double w, double h) {
 
 void paintSlidePanel(cairo_t* cr, double w, double h) {
     const Rect r{0, 0, w + 30, h};
-    fillRound(cr, r, 40, pal::ink.with(0.96));
+    fillRound(cr, r, 40, pal::ink);
     cairo_rectangle(cr, 0, 0, 6, h);
     setColor(cr, pal::teal);
     cairo_fill(cr);
@@ -100,7 +100,12 @@ void paintSlidePanel(cairo_t* cr, double w, double h) {
     st.px = 22;
     st.color = pal::tealLight;
     st.letterSpacing = 4;
-    drawText(cr, "GAME MENU", {20, h * 0.22, w - 40, 40}, st);
+    // The panel is shown at 1.2 times its height: draw the heading squeezed so that it ends up upright.
+    constexpr double kShownStretch = 1.2;
+    cairo_save(cr);
+    cairo_scale(cr, 1, 1 / kShownStretch);
+    drawText(cr, "GAME MENU", {20, h * 0.22 * kShownStretch, w - 40, 40}, st);
+    cairo_restore(cr);
 }
 
 Painter slideItem(const char* label, Icon icon, Script script, const ButtonLook& lk) {
