@@ -105,16 +105,40 @@ std::vector<Listed>* ArtAssets::manifest_ = nullptr;
 std::map<std::string, Sheet>* ArtAssets::sheets_ = nullptr;
 
 TEST_F(ArtAssets, ManifestListsTheImagesEveryScreenNeeds) {
-    // A few names from each area; the full list is the manifest itself.
-    ASSERT_GT(manifest_->size(), 300u);
     std::set<std::string> names;
     for (const Listed& l : *manifest_) names.insert(l.name);
-    for (const char* n :
-         {"board.png", "fill.png", "bg.png", "popup.png", "ingame/wnum_9.png", "time/timenum_colon.png",
-          "etc/CI_vantrel.png", "res/gdpr/board.webp", "use_hint/hi.png", "purchase/Zh_Hant.png",
-          "preview/pt_br.png", "cc7_1.png", "sp_12.png", "20x20/fill_1.png", "kr/title.png"}) {
-        EXPECT_TRUE(names.count(n)) << n;
+    std::vector<std::string> expected = {"board.png",
+                                         "fill.png",
+                                         "bg.png",
+                                         "popup.png",
+                                         "etc/CI_vantrel.png",
+                                         "res/gdpr/board.webp",
+                                         "kr/title.png",
+                                         "jp/title.png",
+                                         "special/spstage_no.png",
+                                         "time/timenum_slash.png",
+                                         "coin/coinnum_x.png",
+                                         "hint/hintnum_p.png"};
+    // Families the game builds names for with %d / %s.
+    for (const char* code : {"ko", "en", "ja", "Zh_Hant", "es", "ru", "pt_br", "de", "fr", "Zh_Hans", "it",
+                             "th", "id", "vi", "hi", "tr"}) {
+        for (const char* folder : {"use_hint/", "purchase/", "preview/"})
+            expected.push_back(folder + std::string(code) + ".png");
     }
+    for (int day = 1; day <= 7; ++day) {
+        expected.push_back("cc" + std::to_string(day) + "_0.png");
+        expected.push_back("cc" + std::to_string(day) + "_1.png");
+    }
+    for (int frame = 0; frame <= 12; ++frame) expected.push_back("sp_" + std::to_string(frame) + ".png");
+    for (const char* board : {"5x5", "10x10", "15x15", "20x20"}) {
+        expected.push_back(board + std::string("/fill_0.png"));
+        expected.push_back(board + std::string("/fill_1.png"));
+    }
+    for (const char* lang : {"kr", "jp", "en"}) {
+        expected.push_back(lang + std::string("/slide_achieve.png"));
+        expected.push_back(lang + std::string("/slide_leader.png"));
+    }
+    for (const std::string& n : expected) EXPECT_TRUE(names.count(n)) << n;
 }
 
 TEST_F(ArtAssets, EveryListedNameExistsWithItsSize) {
