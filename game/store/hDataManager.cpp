@@ -9,6 +9,7 @@
 #include "game/store/CloudSnapshot.h"
 #include "game/store/JsonAccess.h"
 #include "game/store/ProgressRules.h"
+#include "game/store/StoreBatch.h"
 
 using store_json::element;
 using store_json::length;
@@ -76,6 +77,8 @@ hDataManager::hDataManager() : hostLink_(StoreHostLink::direct()) {
 
 void hDataManager::reloadForTests() {
     hostLink_ = StoreHostLink::direct();
+    batchDepth_ = 0;
+    for (bool& u : unwritten_) u = false;
     allDataLoad();
 }
 
@@ -144,7 +147,24 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
 void hDataManager::saveData(const char* fileName) {
     const int g = groupOf(fileName);
     if (g < 0) return;
+    if (batchDepth_ > 0) {
+        unwritten_[g] = true;
+        return;
+    }
     writeFileData(fileName, Json::StyledWriter().write(data_[g]));
+}
+
+void hDataManager::beginBatch() {
+    ++batchDepth_;
+}
+
+void hDataManager::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        if (!unwritten_[g]) continue;
+        unwritten_[g] = false;
+        saveData(kStoreFiles[g]);
+    }
 }
 
 void hDataManager::writeFileData(const std::string& fileName, const std::string& text) {
@@ -334,6 +354,7 @@ int hDataManager::specialRemainStage() {
 }
 
 void hDataManager::specialPackageBuy(int count) {
+    StoreBatch batch(*this);  // one file write for the whole package
     const int packs = getArraySize(ARRAY_SPECIAL) - 1;
     for (int i = 0; i < packs && count > 0; ++i) {
         if (!progress::isLockedPack(store_json::toInt(element(arrayMember(ARRAY_SPECIAL), i)))) continue;

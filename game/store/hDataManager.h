@@ -62,6 +62,10 @@ public:
     void saveSnapshot();
     void loadSnapshot(const std::string& text);
 
+    // Runs of saves (StoreBatch.h): inside the outermost batch each file is written once, at its end.
+    void beginBatch();
+    void endBatch();
+
     StoreHostLink& hostLink() { return hostLink_; }
 
     // Tests: forget any hooks and re-read the five files from the current writable folder.
@@ -79,5 +83,7 @@ private:
     std::string writablePath(const char* fileName) const;
 
     Json::Value data_[GROUP_COUNT];
+    int batchDepth_ = 0;
+    bool unwritten_[GROUP_COUNT] = {};
     StoreHostLink hostLink_;
 };

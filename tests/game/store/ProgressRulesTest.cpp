@@ -72,8 +72,10 @@ TEST_F(StoreTest, PackCompletionIsATruncatedPercentage) {
     for (const Case& c : cases) {
         store->saveArrayData(ARRAY_ALL, 0, 0);
         const int m = c.n * c.n;
-        for (size_t p = 0; p < c.pieces.size(); ++p) store->saveArrayData(c.key, m * c.pack + int(p), c.pieces[p]);
-        EXPECT_EQ(store->specialClearCheck(c.key, c.pack, c.n), c.percent) << g_ArrayKey[c.key] << " " << c.pack;
+        for (size_t p = 0; p < c.pieces.size(); ++p)
+            store->saveArrayData(c.key, m * c.pack + int(p), c.pieces[p]);
+        EXPECT_EQ(store->specialClearCheck(c.key, c.pack, c.n), c.percent)
+            << g_ArrayKey[c.key] << " " << c.pack;
     }
     EXPECT_EQ(store->specialClearCheck(ARRAY_SPECIAL_10_2, 0, 0), 0);
 }

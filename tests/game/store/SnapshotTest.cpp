@@ -14,7 +14,9 @@ std::string numbers(int count, const std::function<int(int)>& value) {
     return out + "]";
 }
 
-int zero(int) { return 0; }
+int zero(int) {
+    return 0;
+}
 
 }  // namespace
 
@@ -23,10 +25,11 @@ TEST_F(StoreTest, FreshSnapshotTextIsExact) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].code, 47);
     const std::string classic = numbers(207, zero);
-    const std::string expected = "{\"challenge_1st\":600,\"challenge_2nd\":900,\"challenge_3rd\":1200,\"easy\":" +
-                                 classic + ",\"gameGold\":300,\"gameHint\":2,\"hard\":" + classic +
-                                 ",\"multilose\":0,\"multiwin\":0,\"normal\":" + classic + ",\"special\":" +
-                                 numbers(160, [](int i) { return i < 3 ? 1 : 0; }) + "}";
+    const std::string expected =
+        "{\"challenge_1st\":600,\"challenge_2nd\":900,\"challenge_3rd\":1200,\"easy\":" + classic +
+        ",\"gameGold\":300,\"gameHint\":2,\"hard\":" + classic +
+        ",\"multilose\":0,\"multiwin\":0,\"normal\":" + classic +
+        ",\"special\":" + numbers(160, [](int i) { return i < 3 ? 1 : 0; }) + "}";
     EXPECT_EQ(texts[0].text, expected);
 }
 
@@ -76,7 +79,8 @@ TEST_F(StoreTest, OnlyCarriedSinglesSendASnapshotWhileSignedIn) {
         for (const Case& c : cases) {
             texts.clear();
             c.act(store);
-            EXPECT_EQ(texts.size(), signedIn && c.sends ? 1u : 0u) << c.what << (signedIn ? " signed in" : "");
+            EXPECT_EQ(texts.size(), signedIn && c.sends ? 1u : 0u)
+                << c.what << (signedIn ? " signed in" : "");
         }
     }
 }
@@ -118,7 +122,7 @@ TEST_F(StoreTest, AReceivedSnapshotSetsTheCarriedValuesOnly) {
 
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 1234);
-    EXPECT_EQ(store->loadGameData(GAME_HINT), 0);        // missing: 0
+    EXPECT_EQ(store->loadGameData(GAME_HINT), 0);  // missing: 0
     EXPECT_EQ(store->loadRecordData(RECORD_MULTILOSE), 0);
     EXPECT_EQ(store->loadRecordData(RECORD_CHALLENGE_1ST), 0);
     EXPECT_EQ(store->loadRecordData(RECORD_MULTIWIN), 3);

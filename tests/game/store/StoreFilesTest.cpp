@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "game/store/StoreBatch.h"
 #include "game/store/StoreFixture.h"
 
 namespace {
@@ -46,23 +47,23 @@ std::string freshArrayFile() {
         int length;
         bool oneLine;
     };
-    const Member members[] = {{"easy", 209, false},          {"hard", 209, false},
-                              {"normal", 209, false},        {"saveData", 3, true},
-                              {"special", 161, false},       {"special_10_2", 13, true},
-                              {"special_10_3", 64, false},   {"special_10_4", 65, false},
-                              {"special_10_5", 126, false},  {"special_15_2", 9, true},
-                              {"special_15_3", 28, false},   {"special_15_4", 65, false},
-                              {"special_15_5", 176, false},  {"special_20_2", 9, true},
-                              {"special_20_3", 28, false},   {"special_20_4", 65, false},
-                              {"special_20_5", 2901, false}};
+    const Member members[] = {
+        {"easy", 209, false},         {"hard", 209, false},         {"normal", 209, false},
+        {"saveData", 3, true},        {"special", 161, false},      {"special_10_2", 13, true},
+        {"special_10_3", 64, false},  {"special_10_4", 65, false},  {"special_10_5", 126, false},
+        {"special_15_2", 9, true},    {"special_15_3", 28, false},  {"special_15_4", 65, false},
+        {"special_15_5", 176, false}, {"special_20_2", 9, true},    {"special_20_3", 28, false},
+        {"special_20_4", 65, false},  {"special_20_5", 2901, false}};
     std::string out = "{\n";
     for (size_t m = 0; m < std::size(members); ++m) {
         const Member& mb = members[m];
         auto value = [&](int i) { return std::string(mb.name) == "special" && i < 3 ? "1" : "0"; };
         out += std::string("   \"") + mb.name + "\" : [";
         for (int i = 0; i < mb.length; ++i) {
-            if (mb.oneLine) out += std::string(i ? ", " : " ") + value(i);
-            else out += std::string(i ? ",\n" : "\n") + "      " + value(i);
+            if (mb.oneLine)
+                out += std::string(i ? ", " : " ") + value(i);
+            else
+                out += std::string(i ? ",\n" : "\n") + "      " + value(i);
         }
         out += mb.oneLine ? " ]" : "\n   ]";
         out += m + 1 < std::size(members) ? ",\n" : "\n";
@@ -213,7 +214,7 @@ TEST_F(StoreFilesTest, AnUnreadableFileGivesTheDefaults) {
         {"arrayData.json", truncatedArrays},
         {"iScoreData.json", truncatedScore},
         {"bBaseData.json", std::string("\x00\xff\x7f{garbage", 12)},
-        {"iRecordData.json", "[600, 900, 1200]"},        // JSON, but not an object
+        {"iRecordData.json", "[600, 900, 1200]"},         // JSON, but not an object
         {"uintTimeData.json", std::string(100000, '[')},  // nesting deep enough to make the parser throw
         {"iScoreData.json", "   \n"},
     };
@@ -238,7 +239,8 @@ TEST_F(StoreFilesTest, AnUnreadableFileGivesTheDefaults) {
 }
 
 TEST_F(StoreFilesTest, WrongTypedMembersReadAsDefaults) {
-    writeFile("iScoreData.json", R"({"gameGold": "lots", "gameHint": [1], "gamePad": 1e300, "gameDaily": 3})");
+    writeFile("iScoreData.json",
+              R"({"gameGold": "lots", "gameHint": [1], "gamePad": 1e300, "gameDaily": 3})");
     writeFile("arrayData.json", R"({"easy": "all cleared", "special": {}, "hard": [1, "x", 1, 5]})");
     store->reloadForTests();
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 0);
@@ -285,4 +287,27 @@ TEST_F(StoreFilesTest, AnUnwritableTargetLeavesTheDefaultsInMemory) {
     store->reloadForTests();
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 300);
     EXPECT_TRUE(std::filesystem::is_directory(path("iScoreData.json")));
+}
+
+TEST_F(StoreFilesTest, ABatchWritesEachFileOnceAtItsEnd) {
+    signIn();
+    const std::string before = readFile("arrayData.json");
+    {
+        StoreBatch outer(*store);
+        {
+            StoreBatch inner(*store);
+            store->saveArrayData(ARRAY_SAVEDATA, 0, 1);
+            store->saveArrayData(ARRAY_SAVEDATA, 1, 42);
+        }
+        store->saveArrayData(ARRAY_EASY, 42, 1);
+        store->saveGameData(GAME_GOLD, 10);
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 42);  // memory changes at once
+        EXPECT_EQ(readFile("arrayData.json"), before);
+        EXPECT_EQ(texts.size(), 2u);  // snapshots are not deferred
+    }
+    store->reloadForTests();
+    EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 1);
+    EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 42);
+    EXPECT_EQ(store->loadArrayData(ARRAY_EASY, 42), 1);
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), 10);
 }

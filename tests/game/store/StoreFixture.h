@@ -25,8 +25,8 @@ protected:
                                 return engine::HostValue{};
                             });
         host.registerStatic(kHostBridgeClass, "doJniMessage", "(III)V", [this](const engine::HostArgs& a) {
-            messages.push_back({int(std::get<int64_t>(a[0])), int(std::get<int64_t>(a[1])),
-                                int(std::get<int64_t>(a[2]))});
+            messages.push_back(
+                {int(std::get<int64_t>(a[0])), int(std::get<int64_t>(a[1])), int(std::get<int64_t>(a[2]))});
             return engine::HostValue{};
         });
         store = hDataManager::SharedInstance();
