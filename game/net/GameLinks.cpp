@@ -1,10 +1,12 @@
 #include "game/net/GameLinks.h"
 
-// PENDING(handler, store): hGamehandler and hDataManager are not in the tree yet. Each function below
-// is the single call site the bridge uses; until those classes land they leave the game unchanged.
+#include "game/net/hNetworkManager.h"
+#include "game/store/hDataManager.h"
 
 namespace gamelinks {
 
+// PENDING(handler): hGamehandler is not in the tree yet. These three are the bridge's only calls into
+// it; until it lands they leave the game unchanged.
 bool popupOpen() {
     return false;
 }
@@ -13,8 +15,23 @@ void setVersusStage(int) {}
 
 void clearGameMode() {}
 
-void clearGameReview() {}
+void clearGameReview() {
+    hDataManager::SharedInstance()->saveGameData(GAME_REVIEW, 0);
+}
 
-void loadSnapshot(const std::string&) {}
+void loadSnapshot(const std::string& text) {
+    hDataManager::SharedInstance()->loadSnapshot(text);
+}
+
+void wireStore() {
+    StoreHostLink& link = hDataManager::SharedInstance()->hostLink();
+    link.signedIn = [] { return hNetworkManager::SharedInstance()->signedIn; };
+    link.sendSnapshot = [](const std::string& text) {
+        hNetworkManager::SharedInstance()->stringMessage(HOST_SNAPSHOT, text.c_str());
+    };
+    link.sendMessage = [](int code, int a, int b) {
+        hNetworkManager::SharedInstance()->JniMessage(code, a, b);
+    };
+}
 
 }  // namespace gamelinks

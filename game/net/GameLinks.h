@@ -16,5 +16,8 @@ void clearGameMode();
 void clearGameReview();
 // hDataManager::loadSnapshot with a snapshot the host kept.
 void loadSnapshot(const std::string& text);
+// Gives the store the bridge's sign-in state and its outgoing messages (the snapshot goes out as 47).
+// Done when the shared bridge is created; again after the store has forgotten its hooks.
+void wireStore();
 
 }  // namespace gamelinks

@@ -73,6 +73,7 @@ hNetworkManager* hNetworkManager::SharedInstance() {
         auto* m = new hNetworkManager();
         m->retain();  // lives until the process ends
         m->init();
+        gamelinks::wireStore();
         return m;
     }();
     return instance;
