@@ -1,8 +1,8 @@
 // Classic stages: one icon drawn on the whole board.
 #pragma once
 
-#include "icons.h"
 #include "fixer.h"
+#include "icons.h"
 #include "raster.h"
 #include "solver/grade.h"
 

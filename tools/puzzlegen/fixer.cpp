@@ -14,8 +14,8 @@ using solver::Outcome;
 using solver::Picture;
 using solver::Propagator;
 
-constexpr int kMaxCandidates = 96;     // unknown cells tried per flip, cheapest first
-constexpr float kCostWeight = 0.6f;    // visual cost against the share of cells left undecided
+constexpr int kMaxCandidates = 96;   // unknown cells tried per flip, cheapest first
+constexpr float kCostWeight = 0.6f;  // visual cost against the share of cells left undecided
 
 // Cells line logic leaves undecided; 0 when it solves the picture.
 int undecided(const Picture& picture, std::vector<int>* cells) {
@@ -75,7 +75,9 @@ bool meetsRules(const Picture& picture, const PuzzleRules& rules) {
     return true;
 }
 
-bool lineSolvable(const Picture& picture) { return undecided(picture, nullptr) == 0; }
+bool lineSolvable(const Picture& picture) {
+    return undecided(picture, nullptr) == 0;
+}
 
 FixResult makeLineSolvable(Picture& picture, const std::vector<float>& cost, const PuzzleRules& rules) {
     FixResult result;

@@ -41,7 +41,9 @@ const ClassicSet kClassicSets[] = {
 };
 
 // The first word of an icon's name: "car-side" and "car-sports" are the same picture to a player.
-std::string family(const Icon& icon) { return icon.name.substr(0, icon.name.find('-')); }
+std::string family(const Icon& icon) {
+    return icon.name.substr(0, icon.name.find('-'));
+}
 
 uint64_t mix(uint64_t x) {
     x ^= x >> 33;
@@ -106,9 +108,8 @@ int main(int argc, char** argv) {
                 std::find(set.sets.begin(), set.sets.end(), icons[i].set) != set.sets.end())
                 eligible.push_back(i);
         std::vector<ClassicPuzzle> drawn(eligible.size());
-        parallelFor(static_cast<int>(eligible.size()), [&](int k) {
-            drawn[k] = drawClassic(icons[eligible[k]], inks[eligible[k]], set.size);
-        });
+        parallelFor(static_cast<int>(eligible.size()),
+                    [&](int k) { drawn[k] = drawClassic(icons[eligible[k]], inks[eligible[k]], set.size); });
         std::vector<int> ranked;
         for (int k = 0; k < static_cast<int>(drawn.size()); ++k)
             if (drawn[k].ok) ranked.push_back(k);
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "puzzlegen: only %zu pictures for %s\n", stages.size(), set.title);
                 return 1;
             }
-            parallelFor(static_cast<int>(batch.size()), [&](int b) { finishClassic(drawn[batch[b]], set.size); });
+            parallelFor(static_cast<int>(batch.size()),
+                        [&](int b) { finishClassic(drawn[batch[b]], set.size); });
             for (int k : batch) {
                 if (!drawn[k].ok || static_cast<int>(stages.size()) >= kStagesPerSet) continue;
                 const std::string text = celloma::solver::toDefinition(drawn[k].picture);

@@ -14,14 +14,14 @@ namespace {
 
 using solver::Picture;
 
-constexpr double kMinFill = 0.15;        // every piece, after the fixes
+constexpr double kMinFill = 0.15;  // every piece, after the fixes
 constexpr double kMaxFill = 0.85;
-constexpr double kFillMargin = 0.03;     // composition leaves this much room for the fixes
-constexpr double kMaxStretch = 1.1;      // pack pictures keep their proportions
-constexpr int kLargePicture = 50;        // from this side on, detailed icons make the better pictures
-constexpr float kPatternCost = 0.5f;     // a flip in the pattern or frame shows less than in the icon
-constexpr float kGapCost = 0.8f;         // the empty gap that outlines the icon
-constexpr int kSpareCandidates = 6;      // icons tried beyond the packs needed, per round
+constexpr double kFillMargin = 0.03;  // composition leaves this much room for the fixes
+constexpr double kMaxStretch = 1.1;   // pack pictures keep their proportions
+constexpr int kLargePicture = 50;     // from this side on, detailed icons make the better pictures
+constexpr float kPatternCost = 0.5f;  // a flip in the pattern or frame shows less than in the icon
+constexpr float kGapCost = 0.8f;      // the empty gap that outlines the icon
+constexpr int kSpareCandidates = 6;   // icons tried beyond the packs needed, per round
 
 constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Background,
                                        Decoration::Inlay};
@@ -126,13 +126,14 @@ Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind, int orde
             pack.decoration = decoration;
             pack.pattern = decoration >= Decoration::Background ? patternName(pattern) : "";
             bool fits = true;
-            for (int p = 0; p < pieces && fits; ++p) fits = meetsRules(piece(c.whole, kind.board, p, kind.cut), roomy);
+            for (int p = 0; p < pieces && fits; ++p)
+                fits = meetsRules(piece(c.whole, kind.board, p, kind.cut), roomy);
             if (!fits) continue;
             bool fixed = true;
             for (int p = 0; p < pieces && fixed; ++p) {
                 Picture part = piece(c.whole, kind.board, p, kind.cut);
-                const FixResult fix =
-                    makeLineSolvable(part, pieceCost(c.cost, kind.board * kind.cut, kind.board, p, kind.cut), rules);
+                const FixResult fix = makeLineSolvable(
+                    part, pieceCost(c.cost, kind.board * kind.cut, kind.board, p, kind.cut), rules);
                 fixed = fix.ok;
                 pack.flips += fix.flips;
                 pack.pieces.push_back(std::move(part));
@@ -155,7 +156,9 @@ Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind, int orde
     return {};
 }
 
-std::string family(const Icon& icon) { return icon.name.substr(0, icon.name.find('-')); }
+std::string family(const Icon& icon) {
+    return icon.name.substr(0, icon.name.find('-'));
+}
 
 uint64_t scramble(const std::string& text) {
     uint64_t h = 1469598103934665603ULL;  // FNV-1a: a fixed order that looks unsorted
@@ -173,10 +176,14 @@ double meanPasses(const Pack& pack) {
 
 const char* decorationName(Decoration decoration) {
     switch (decoration) {
-        case Decoration::None: return "plain";
-        case Decoration::Frame: return "frame";
-        case Decoration::Background: return "background";
-        case Decoration::Inlay: return "inlay";
+        case Decoration::None:
+            return "plain";
+        case Decoration::Frame:
+            return "frame";
+        case Decoration::Background:
+            return "background";
+        case Decoration::Inlay:
+            return "inlay";
     }
     return "?";
 }
@@ -194,30 +201,29 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
             if (size >= kLargePicture && icons[i].set != "game-icons") continue;
             ranked.push_back(i);
         }
-        std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) {
-            return scramble(icons[a].id()) < scramble(icons[b].id());
-        });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [&](int a, int b) { return scramble(icons[a].id()) < scramble(icons[b].id()); });
         std::vector<Pack> chosen;
         size_t cursor = 0;
         while (static_cast<int>(chosen.size()) < kind.packs) {
             std::vector<int> batch;
             const int want = kind.packs - static_cast<int>(chosen.size());
-            while (cursor < ranked.size() && static_cast<int>(batch.size()) < want + want / 4 + kSpareCandidates) {
+            while (cursor < ranked.size() &&
+                   static_cast<int>(batch.size()) < want + want / 4 + kSpareCandidates) {
                 const int i = ranked[cursor++];
                 if (families.count(family(icons[i]))) continue;
                 families.insert(family(icons[i]));
                 batch.push_back(i);
             }
             if (batch.empty()) {
-                std::fprintf(stderr, "puzzlegen: only %zu pictures for packs %d_%d\n", chosen.size(), kind.board,
-                             kind.cut);
+                std::fprintf(stderr, "puzzlegen: only %zu pictures for packs %d_%d\n", chosen.size(),
+                             kind.board, kind.cut);
                 std::exit(1);
             }
             std::vector<Pack> tried(batch.size());
             const int base = static_cast<int>(chosen.size());
-            parallelFor(static_cast<int>(batch.size()), [&](int b) {
-                tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind, base + b);
-            });
+            parallelFor(static_cast<int>(batch.size()),
+                        [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind, base + b); });
             for (Pack& pack : tried) {
                 if (!pack.ok || static_cast<int>(chosen.size()) >= kind.packs) continue;
                 bool fresh = true;

@@ -6,20 +6,26 @@
 namespace celloma::puzzlegen {
 namespace {
 
-constexpr int kRays = 20;                 // wedges around the centre, alternately filled
-constexpr double kWaveLength = 3.7;       // in bands: not a divisor of any piece size
-constexpr double kWaveHeight = 0.9;       // in bands
+constexpr int kRays = 20;            // wedges around the centre, alternately filled
+constexpr double kWaveLength = 3.7;  // in bands: not a divisor of any piece size
+constexpr double kWaveHeight = 0.9;  // in bands
 
-int floorDiv(double value, double step) { return static_cast<int>(std::floor(value / step)); }
+int floorDiv(double value, double step) {
+    return static_cast<int>(std::floor(value / step));
+}
 
 }  // namespace
 
 const char* patternName(Pattern pattern) {
     switch (pattern) {
-        case Pattern::Rays: return "rays";
-        case Pattern::Rings: return "rings";
-        case Pattern::Waves: return "waves";
-        case Pattern::Diamonds: return "diamonds";
+        case Pattern::Rays:
+            return "rays";
+        case Pattern::Rings:
+            return "rings";
+        case Pattern::Waves:
+            return "waves";
+        case Pattern::Diamonds:
+            return "diamonds";
     }
     return "?";
 }
@@ -35,7 +41,8 @@ bool patternCell(Pattern pattern, int x, int y, int size, int band) {
         case Pattern::Rings:
             return floorDiv(std::hypot(cx, cy), band) % 2 == 0;
         case Pattern::Waves: {
-            const double wave = kWaveHeight * band * std::sin(2 * std::numbers::pi * x / (kWaveLength * band));
+            const double wave =
+                kWaveHeight * band * std::sin(2 * std::numbers::pi * x / (kWaveLength * band));
             return (floorDiv(y + wave, band) % 2 + 2) % 2 == 0;
         }
         case Pattern::Diamonds: {

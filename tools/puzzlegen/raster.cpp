@@ -48,8 +48,8 @@ cairo_surface_t* rasterise(const std::string& svg, int pixels, double x, double 
 }  // namespace
 
 bool findInk(const Icon& icon, InkBox& ink) {
-    cairo_surface_t* surface = rasterise(svgText(icon, icon.viewBox), kProbePixels, 0, 0, kProbePixels,
-                                         kProbePixels);
+    cairo_surface_t* surface =
+        rasterise(svgText(icon, icon.viewBox), kProbePixels, 0, 0, kProbePixels, kProbePixels);
     if (!surface) return false;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -107,8 +107,8 @@ Placement fitInSquare(const InkBox& ink, int gridSize, double inset, double maxS
 namespace celloma::puzzlegen {
 
 solver::Picture binarise(const Coverage& coverage, float threshold) {
-    constexpr float kSpeckInk = 0.7f;   // a lone cell with less ink than this is dropped
-    constexpr float kHoleInk = 0.3f;    // a lone hole with more ink than this is filled
+    constexpr float kSpeckInk = 0.7f;  // a lone cell with less ink than this is dropped
+    constexpr float kHoleInk = 0.3f;   // a lone hole with more ink than this is filled
     const int n = coverage.size;
     solver::Picture picture{n, n, std::vector<std::uint8_t>(coverage.values.size())};
     for (size_t i = 0; i < coverage.values.size(); ++i) picture.bits[i] = coverage.values[i] >= threshold;

@@ -23,8 +23,10 @@ std::string bound(double micros) {
     double limit = 1;
     while (limit <= micros) limit *= 10;
     char text[32];
-    if (limit >= 1000) std::snprintf(text, sizeof text, "< %g ms", limit / 1000);
-    else std::snprintf(text, sizeof text, "< %g µs", limit);
+    if (limit >= 1000)
+        std::snprintf(text, sizeof text, "< %g ms", limit / 1000);
+    else
+        std::snprintf(text, sizeof text, "< %g µs", limit);
     return text;
 }
 
@@ -135,19 +137,22 @@ void Report::write(const std::filesystem::path& path) const {
            "that line logic alone reaches (checked again by tests/tools/puzzles).\n\n"
            "## Sets\n\n"
            "Fill is the filled share of each puzzle. Passes count sweeps over the rows and then the columns "
-           "until line logic completes the board; line solves count the single-line deductions. Touched cells "
+           "until line logic completes the board; line solves count the single-line deductions. Touched "
+           "cells "
            "were set so that no classic line is blank or full; changed cells were flipped so that line logic "
            "solves the puzzle (for packs counted per pack, the 'puzzles' column of changes counts packs).\n\n"
            "| set | size | puzzles | fill min / mean / max | passes min / median / max | median line solves "
-           "| touched cells | changed cells | puzzles changed | most changed in one | solver time median / worst "
+           "| touched cells | changed cells | puzzles changed | most changed in one | solver time median / "
+           "worst "
            "|\n|---|---|---|---|---|---|---|---|---|---|---|\n";
     char line[512];
     for (const Row& r : rows_) {
-        std::snprintf(line, sizeof line,
-                      "| %s | %d | %d | %.0f%% / %.0f%% / %.0f%% | %d / %d / %d | %d | %d | %d | %d | %d | %s / %s |\n",
-                      r.set.c_str(), r.size, r.puzzles, r.minFill * 100, r.meanFill * 100, r.maxFill * 100,
-                      r.minPasses, r.medianPasses, r.maxPasses, r.medianLineSolves, r.touched, r.flips,
-                      r.changedPuzzles, r.maxFlips, bound(r.medianMicros).c_str(), bound(r.maxMicros).c_str());
+        std::snprintf(
+            line, sizeof line,
+            "| %s | %d | %d | %.0f%% / %.0f%% / %.0f%% | %d / %d / %d | %d | %d | %d | %d | %d | %s / %s |\n",
+            r.set.c_str(), r.size, r.puzzles, r.minFill * 100, r.meanFill * 100, r.maxFill * 100, r.minPasses,
+            r.medianPasses, r.maxPasses, r.medianLineSolves, r.touched, r.flips, r.changedPuzzles, r.maxFlips,
+            bound(r.medianMicros).c_str(), bound(r.maxMicros).c_str());
         out << line;
     }
     out << "\nSolver time is the grade of one puzzle on the generating machine, given as the power of ten it "

@@ -25,8 +25,8 @@ private:
         double minFill = 1, meanFill = 0, maxFill = 0;
         int minPasses = 0, medianPasses = 0, maxPasses = 0;
         int medianLineSolves = 0;
-        int touched = 0;      // cells set for the every-line rule
-        int flips = 0;        // cells changed for line solvability
+        int touched = 0;  // cells set for the every-line rule
+        int flips = 0;    // cells changed for line solvability
         int changedPuzzles = 0;
         int maxFlips = 0;
         double medianMicros = 0, maxMicros = 0;

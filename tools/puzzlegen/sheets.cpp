@@ -14,7 +14,7 @@ constexpr int kPackTileTarget = 200;  // pixels a pack picture aims at
 constexpr int kClassicColumns = 16;
 constexpr int kPackColumns = 6;
 constexpr int kGap = 8;
-constexpr int kLabel = 14;            // height of the number under each picture
+constexpr int kLabel = 14;  // height of the number under each picture
 constexpr double kLabelSize = 11;
 
 struct Tile {

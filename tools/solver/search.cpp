@@ -1,29 +1,11 @@
 #include "solver/search.h"
 
+#include <algorithm>
+
 #include "solver/propagate.h"
 
 namespace celloma::solver {
 namespace {
-
-// Branches in the line with the fewest unknown cells: its deductions cascade soonest.
-int branchCell(const Grid& grid) {
-    int best = -1;
-    int bestUnknown = 0;
-    for (int r = 0; r < grid.height; ++r) {
-        int unknown = 0;
-        int firstUnknown = -1;
-        for (int c = 0; c < grid.width; ++c) {
-            if (grid.at(c, r) != Cell::Unknown) continue;
-            if (firstUnknown < 0) firstUnknown = c + grid.width * r;
-            ++unknown;
-        }
-        if (unknown > 0 && (best < 0 || unknown < bestUnknown)) {
-            best = firstUnknown;
-            bestUnknown = unknown;
-        }
-    }
-    return best;
-}
 
 class Search {
 public:
@@ -35,7 +17,9 @@ public:
             if (found_++ == 0 && first_) *first_ = grid;
             return;
         }
-        const int cell = branchCell(grid);
+        int cell = -1;
+        outcome = probe(grid, cell);
+        if (outcome != Outcome::Stuck) return explore(grid, outcome);
         for (Cell guess : {Cell::Filled, Cell::Empty}) {
             Grid trial = grid;
             trial.cells[cell] = guess;
@@ -45,6 +29,46 @@ public:
     }
 
     int found() const { return found_; }
+
+private:
+    // Tries both values of every unknown cell. A value that fails rules itself out; among the cells
+    // that stay open, the one whose weaker value still decides the most cells is the branch: both
+    // subtrees then start well narrowed.
+    Outcome probe(Grid& grid, int& branch) {
+        Grid trial;
+        for (bool fixed = true; fixed;) {
+            fixed = false;
+            branch = -1;
+            int bestGain = -1;
+            for (int i = 0; i < static_cast<int>(grid.cells.size()); ++i) {
+                if (grid.cells[i] != Cell::Unknown) continue;
+                const int column = i % grid.width, row = i / grid.width;
+                const int before = grid.unknownCount();
+                int gain[2] = {0, 0};
+                bool failed = false;
+                for (int k = 0; k < 2 && !failed; ++k) {
+                    const Cell guess = k == 0 ? Cell::Filled : Cell::Empty;
+                    trial = grid;
+                    trial.cells[i] = guess;
+                    if (propagator_.runAfter(trial, column, row) == Outcome::Contradiction) {
+                        grid.cells[i] = guess == Cell::Filled ? Cell::Empty : Cell::Filled;
+                        const Outcome outcome = propagator_.runAfter(grid, column, row);
+                        if (outcome != Outcome::Stuck) return outcome;
+                        failed = fixed = true;
+                    } else {
+                        gain[k] = before - trial.unknownCount();
+                    }
+                }
+                if (!failed && std::min(gain[0], gain[1]) > bestGain) {
+                    bestGain = std::min(gain[0], gain[1]);
+                    branch = i;
+                }
+            }
+        }
+        return Outcome::Stuck;
+    }
+
+public:
     Propagator& propagator() { return propagator_; }
 
 private:
