@@ -11,6 +11,8 @@ constexpr double kMaxFill = 0.75;
 constexpr double kMaxStretch = 1.3;  // classic pictures fill the board, a little stretched
 constexpr float kThresholds[] = {0.5f, 0.42f, 0.58f, 0.35f, 0.65f};  // tried in turn for the fill
 constexpr float kMinLineInk = 0.12f;  // a blank line borrows its inkiest cell only above this
+constexpr double kAsymmetryWeight = 0.15;        // selection preference for mirror-symmetric pictures
+constexpr double kSolidFill = 0.4;              // below this fill a picture is mostly thin strokes
 constexpr int kFlipsPerSide = 1;      // flip budget: this many per board side ...
 constexpr int kTouchedPerSide = 3;    // ... and line-rule touches per this many cells of side
 
@@ -47,6 +49,19 @@ int mixEveryLine(solver::Picture& p, const Coverage& coverage, int limit) {
     return touched;
 }
 
+// Share of cells equal to their left-right mirror: symmetric things (faces, trees, cups) read best
+// at small sizes, while thin diagonal things turn into stairs.
+double mirrorSymmetry(const solver::Picture& p) {
+    int same = 0;
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c) same += p.at(c, r) == p.at(p.width - 1 - c, r);
+    return same / static_cast<double>(p.bits.size());
+}
+
+double fillOf(const solver::Picture& p) {
+    return std::count(p.bits.begin(), p.bits.end(), 1) / static_cast<double>(p.bits.size());
+}
+
 }  // namespace
 
 PuzzleRules classicRules(int size) {
@@ -66,6 +81,8 @@ ClassicPuzzle drawClassic(const Icon& icon, const InkBox& ink, int size) {
         puzzle.picture = std::move(p);
         puzzle.error = error + touched / static_cast<double>(size * size);
         puzzle.touched = touched;
+        puzzle.rank = puzzle.error + kAsymmetryWeight * (1 - mirrorSymmetry(puzzle.picture)) +
+                      std::max(0.0, kSolidFill - fillOf(puzzle.picture));
         puzzle.ok = true;
         break;
     }

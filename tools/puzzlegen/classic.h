@@ -13,6 +13,7 @@ struct ClassicPuzzle {
     solver::Picture picture;
     std::vector<float> cost;  // visual cost of flipping each cell
     double error = 0;         // drawing error of the raster (lower reads better)
+    double rank = 0;          // selection order: error, less for symmetric and solid pictures
     int touched = 0;          // cells set so that every line has a filled and an empty cell
     int flips = 0;            // cells changed so that line logic solves it
     solver::Grade grade;

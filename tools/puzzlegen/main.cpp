@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 
@@ -32,17 +34,38 @@ struct ClassicSet {
     const char* folder;  // asset folder and file prefix
     int size;
     std::vector<std::string> sets;  // icon sets whose drawings suit this board size
+    int perThing;                   // drawings of the same thing allowed in the set
 };
 
 const ClassicSet kClassicSets[] = {
-    {"Easy", "Easy", 10, {"mdi", "fa6-solid"}},
-    {"Normal", "Normal", 15, {"mdi", "fa6-solid", "game-icons"}},
-    {"Hard", "Hard", 20, {"game-icons", "mdi", "fa6-solid"}},
+    {"Easy", "Easy", 10, {"mdi", "fa6-solid", "game-icons"}, 1},
+    {"Normal", "Normal", 15, {"mdi", "fa6-solid", "game-icons"}, 1},
+    {"Hard", "Hard", 20, {"game-icons", "mdi", "fa6-solid"}, 2},
 };
 
-// The first word of an icon's name: "car-side" and "car-sports" are the same picture to a player.
-std::string family(const Icon& icon) {
-    return icon.name.substr(0, icon.name.find('-'));
+std::set<std::string> loadVocabulary(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the vocabulary\n", path.string().c_str());
+        std::exit(1);
+    }
+    std::set<std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream stream(line);
+        for (std::string word; stream >> word;) words.insert(word);
+    }
+    return words;
+}
+
+// The first word of the icon's name that names a recognisable thing, or "" if none does. Icons that
+// share it ("car-side", "car-sports") are the same picture to a player.
+std::string thing(const Icon& icon, const std::set<std::string>& vocabulary) {
+    std::stringstream stream(icon.name);
+    for (std::string word; std::getline(stream, word, '-');)
+        if (vocabulary.count(word)) return word;
+    return "";
 }
 
 uint64_t mix(uint64_t x) {
@@ -98,13 +121,14 @@ int main(int argc, char** argv) {
     parallelFor(static_cast<int>(icons.size()), [&](int i) { hasInk[i] = findInk(icons[i], inks[i]); });
     std::fprintf(stderr, "puzzlegen: %zu icons measured\n", icons.size());
 
+    const std::set<std::string> vocabulary = loadVocabulary(repo / "tools/puzzlegen/vocabulary.txt");
     std::set<std::string> usedIcons;
     std::unordered_set<std::string> usedPictures;
     Report report;
     for (const ClassicSet& set : kClassicSets) {
         std::vector<int> eligible;
         for (int i = 0; i < static_cast<int>(icons.size()); ++i)
-            if (hasInk[i] && !usedIcons.count(icons[i].id()) &&
+            if (hasInk[i] && !usedIcons.count(icons[i].id()) && !thing(icons[i], vocabulary).empty() &&
                 std::find(set.sets.begin(), set.sets.end(), icons[i].set) != set.sets.end())
                 eligible.push_back(i);
         std::vector<ClassicPuzzle> drawn(eligible.size());
@@ -114,18 +138,18 @@ int main(int argc, char** argv) {
         for (int k = 0; k < static_cast<int>(drawn.size()); ++k)
             if (drawn[k].ok) ranked.push_back(k);
         std::stable_sort(ranked.begin(), ranked.end(),
-                         [&](int a, int b) { return drawn[a].error < drawn[b].error; });
+                         [&](int a, int b) { return drawn[a].rank < drawn[b].rank; });
 
         std::vector<ClassicPuzzle> stages;
-        std::set<std::string> families;
+        std::map<std::string, int> families;
         size_t cursor = 0;
         while (static_cast<int>(stages.size()) < kStagesPerSet) {
             std::vector<int> batch;
             const int want = kStagesPerSet - static_cast<int>(stages.size());
             while (cursor < ranked.size() && static_cast<int>(batch.size()) < want + want / 4 + 8) {
                 const int k = ranked[cursor++];
-                if (families.count(family(*drawn[k].icon))) continue;
-                families.insert(family(*drawn[k].icon));
+                const std::string word = thing(*drawn[k].icon, vocabulary);
+                if (++families[word] > set.perThing) continue;
                 batch.push_back(k);
             }
             if (batch.empty()) {

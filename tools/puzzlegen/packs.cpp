@@ -57,7 +57,7 @@ Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, D
                     Pattern pattern) {
     const int size = kind.board * kind.cut;
     const int frame = std::max(1, kind.board / 10);
-    const int band = std::max(2, kind.board / 5);
+    const int band = std::max(3, kind.board / 5);
     const bool framed = decoration != Decoration::None;
     const double inset = framed ? frame + 1 : 0;
     const Coverage coverage = render(icon, ink, size, fitInSquare(ink, size, inset, kMaxStretch));

@@ -6,13 +6,11 @@
 namespace celloma::puzzlegen {
 namespace {
 
-constexpr int kRays = 20;            // wedges around the centre, alternately filled
+// Each pattern draws thin lines, one cell in `band`, so the background stays light and the inverted
+// pattern inside an icon stays dark: the icon still reads as a silhouette.
+constexpr int kRays = 48;            // wedges around the centre
 constexpr double kWaveLength = 3.7;  // in bands: not a divisor of any piece size
-constexpr double kWaveHeight = 0.9;  // in bands
-
-int floorDiv(double value, double step) {
-    return static_cast<int>(std::floor(value / step));
-}
+constexpr double kWaveHeight = 0.6;  // in bands
 
 }  // namespace
 
@@ -24,8 +22,8 @@ const char* patternName(Pattern pattern) {
             return "rings";
         case Pattern::Waves:
             return "waves";
-        case Pattern::Diamonds:
-            return "diamonds";
+        case Pattern::Spiral:
+            return "spiral";
     }
     return "?";
 }
@@ -33,23 +31,19 @@ const char* patternName(Pattern pattern) {
 bool patternCell(Pattern pattern, int x, int y, int size, int band) {
     const double cx = x + 0.5 - size / 2.0;
     const double cy = y + 0.5 - size / 2.0;
+    const double turn = (std::atan2(cy, cx) + std::numbers::pi) / (2 * std::numbers::pi);
+    auto onLine = [band](double position) {
+        return (static_cast<int>(std::floor(position)) % band + band) % band == 0;
+    };
     switch (pattern) {
-        case Pattern::Rays: {
-            const double turn = (std::atan2(cy, cx) + std::numbers::pi) / (2 * std::numbers::pi);
-            return static_cast<int>(turn * kRays) % 2 == 0;
-        }
+        case Pattern::Rays:
+            return onLine(turn * kRays);
         case Pattern::Rings:
-            return floorDiv(std::hypot(cx, cy), band) % 2 == 0;
-        case Pattern::Waves: {
-            const double wave =
-                kWaveHeight * band * std::sin(2 * std::numbers::pi * x / (kWaveLength * band));
-            return (floorDiv(y + wave, band) % 2 + 2) % 2 == 0;
-        }
-        case Pattern::Diamonds: {
-            // Diagonal squares whose size grows away from the centre, so no two pieces coincide.
-            const double step = 2 * band + std::hypot(cx, cy) / size * band;
-            return ((floorDiv(cx + cy, step) + floorDiv(cx - cy, step)) % 2 + 2) % 2 == 0;
-        }
+            return onLine(std::hypot(cx, cy));
+        case Pattern::Waves:
+            return onLine(y + kWaveHeight * band * std::sin(2 * std::numbers::pi * x / (kWaveLength * band)));
+        case Pattern::Spiral:
+            return onLine(std::hypot(cx, cy) + band * turn);
     }
     return false;
 }

@@ -4,9 +4,9 @@
 
 namespace celloma::puzzlegen {
 
-enum class Pattern { Rays, Rings, Waves, Diamonds };
+enum class Pattern { Rays, Rings, Waves, Spiral };
 
-inline constexpr Pattern kPatterns[] = {Pattern::Rays, Pattern::Rings, Pattern::Waves, Pattern::Diamonds};
+inline constexpr Pattern kPatterns[] = {Pattern::Rays, Pattern::Rings, Pattern::Waves, Pattern::Spiral};
 
 const char* patternName(Pattern pattern);
 // Whether cell (x, y) of a size x size picture is filled by the pattern; `band` is its stroke width.
