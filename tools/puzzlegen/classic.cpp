@@ -10,11 +10,11 @@ constexpr double kMinFill = 0.30;
 constexpr double kMaxFill = 0.75;
 constexpr double kMaxStretch = 1.3;  // classic pictures fill the board, a little stretched
 constexpr float kThresholds[] = {0.5f, 0.42f, 0.58f, 0.35f, 0.65f};  // tried in turn for the fill
-constexpr float kMinLineInk = 0.12f;  // a blank line borrows its inkiest cell only above this
-constexpr double kAsymmetryWeight = 0.15;        // selection preference for mirror-symmetric pictures
-constexpr double kSolidFill = 0.4;              // below this fill a picture is mostly thin strokes
-constexpr int kFlipsPerSide = 1;      // flip budget: this many per board side ...
-constexpr int kTouchedPerSide = 3;    // ... and line-rule touches per this many cells of side
+constexpr float kMinLineInk = 0.12f;       // a blank line borrows its inkiest cell only above this
+constexpr double kAsymmetryWeight = 0.15;  // selection preference for mirror-symmetric pictures
+constexpr double kSolidFill = 0.4;         // below this fill a picture is mostly thin strokes
+constexpr int kFlipsPerSide = 1;           // flip budget: this many per board side ...
+constexpr int kTouchedPerSide = 3;         // ... and line-rule touches per this many cells of side
 
 // Gives every row and column a filled and an empty cell, touching the cell whose ink is nearest to
 // the missing value. Returns the cells touched, or -1 if a blank line has no ink to speak of or more

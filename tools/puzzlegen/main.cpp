@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 

@@ -10,7 +10,8 @@
 namespace celloma::puzzlegen {
 namespace {
 
-constexpr int kTimingRounds = 5;  // each puzzle graded this often, the fastest round kept
+constexpr int kTimingRounds = 5;
+constexpr double kSmallestBound = 1000;  // µs  // each puzzle graded this often, the fastest round kept
 
 template <typename T>
 T median(std::vector<T> values) {
@@ -18,9 +19,10 @@ T median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
-// Times vary from run to run and the report must not: print the power of ten they stay under.
+// Times vary from run to run and the report must not: print the power of ten they stay under, from
+// 1 ms up, a bound the measured times stay far below.
 std::string bound(double micros) {
-    double limit = 1;
+    double limit = kSmallestBound;
     while (limit <= micros) limit *= 10;
     char text[32];
     if (limit >= 1000)
@@ -156,8 +158,8 @@ void Report::write(const std::filesystem::path& path) const {
         out << line;
     }
     out << "\nSolver time is the grade of one puzzle on the generating machine, given as the power of ten it "
-           "stays under so that the report does not change between runs; bench/tools/solver measures it "
-           "precisely.\n\n"
+           "stays under (from 1 ms up) so that the report does not change between runs; bench/tools/solver "
+           "measures it precisely.\n\n"
            "## Pack pictures\n\n"
            "A pack picture is one icon; where a piece would be nearly empty or nearly full the generator "
            "adds, in this order, a frame, a background pattern kept one cell away from the icon, and the "
