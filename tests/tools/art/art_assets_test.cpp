@@ -67,8 +67,13 @@ Sheet readSheet(const std::string& name) {
     s.h = root["size"][1].asInt();
     for (const std::string& key : root["frames"].getMemberNames()) {
         const Json::Value& v = root["frames"][key];
-        Frame fr{key, v["rect"][0].asInt(), v["rect"][1].asInt(), v["rect"][2].asInt(), v["rect"][3].asInt(),
-                 v.isMember("insets"), {0, 0, 0, 0}};
+        Frame fr{key,
+                 v["rect"][0].asInt(),
+                 v["rect"][1].asInt(),
+                 v["rect"][2].asInt(),
+                 v["rect"][3].asInt(),
+                 v.isMember("insets"),
+                 {0, 0, 0, 0}};
         for (int i = 0; i < 4 && fr.hasInsets; ++i) fr.insets[i] = v["insets"][i].asInt();
         s.frames.push_back(fr);
     }
@@ -100,15 +105,40 @@ std::vector<Listed>* ArtAssets::manifest_ = nullptr;
 std::map<std::string, Sheet>* ArtAssets::sheets_ = nullptr;
 
 TEST_F(ArtAssets, ManifestListsTheImagesEveryScreenNeeds) {
-    // A few names from each area; the full list is the manifest itself.
-    ASSERT_GT(manifest_->size(), 300u);
     std::set<std::string> names;
     for (const Listed& l : *manifest_) names.insert(l.name);
-    for (const char* n : {"board.png", "fill.png", "bg.png", "popup.png", "ingame/wnum_9.png", "time/timenum_colon.png",
-                          "etc/CI_vantrel.png", "res/gdpr/board.webp", "use_hint/hi.png", "purchase/Zh_Hant.png",
-                          "preview/pt_br.png", "cc7_1.png", "sp_12.png", "20x20/fill_1.png", "kr/title.png"}) {
-        EXPECT_TRUE(names.count(n)) << n;
+    std::vector<std::string> expected = {"board.png",
+                                         "fill.png",
+                                         "bg.png",
+                                         "popup.png",
+                                         "etc/CI_vantrel.png",
+                                         "res/gdpr/board.webp",
+                                         "kr/title.png",
+                                         "jp/title.png",
+                                         "special/spstage_no.png",
+                                         "time/timenum_slash.png",
+                                         "coin/coinnum_x.png",
+                                         "hint/hintnum_p.png"};
+    // Families the game builds names for with %d / %s.
+    for (const char* code : {"ko", "en", "ja", "Zh_Hant", "es", "ru", "pt_br", "de", "fr", "Zh_Hans", "it",
+                             "th", "id", "vi", "hi", "tr"}) {
+        for (const char* folder : {"use_hint/", "purchase/", "preview/"})
+            expected.push_back(folder + std::string(code) + ".png");
     }
+    for (int day = 1; day <= 7; ++day) {
+        expected.push_back("cc" + std::to_string(day) + "_0.png");
+        expected.push_back("cc" + std::to_string(day) + "_1.png");
+    }
+    for (int frame = 0; frame <= 12; ++frame) expected.push_back("sp_" + std::to_string(frame) + ".png");
+    for (const char* board : {"5x5", "10x10", "15x15", "20x20"}) {
+        expected.push_back(board + std::string("/fill_0.png"));
+        expected.push_back(board + std::string("/fill_1.png"));
+    }
+    for (const char* lang : {"kr", "jp", "en"}) {
+        expected.push_back(lang + std::string("/slide_achieve.png"));
+        expected.push_back(lang + std::string("/slide_leader.png"));
+    }
+    for (const std::string& n : expected) EXPECT_TRUE(names.count(n)) << n;
 }
 
 TEST_F(ArtAssets, EveryListedNameExistsWithItsSize) {
@@ -137,7 +167,8 @@ TEST_F(ArtAssets, SheetFrameListsMatchTheirImages) {
         EXPECT_EQ(size->h, sheet.h) << name;
         EXPECT_FALSE(sheet.frames.empty()) << name;
         for (const Frame& f : sheet.frames) {
-            EXPECT_TRUE(f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.w && f.y + f.h <= sheet.h)
+            EXPECT_TRUE(f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.w &&
+                        f.y + f.h <= sheet.h)
                 << name << ": " << f.name << " lies outside the image";
             if (f.hasInsets) {
                 EXPECT_TRUE(f.insets[0] >= 0 && f.insets[1] >= 0 && f.insets[2] >= 0 && f.insets[3] >= 0 &&
@@ -192,8 +223,9 @@ TEST_F(ArtAssets, DigitFamiliesAreCompleteAndShareOneWidth) {
 }
 
 TEST_F(ArtAssets, NineSliceFramesCarryInsets) {
-    for (const auto& [sheet, name] : {std::pair{"ingame", "fill.png"}, std::pair{"common", "popup.png"},
-                                      std::pair{"common", "notice.png"}, std::pair{"popup", "cc_effect.png"}}) {
+    for (const auto& [sheet, name] :
+         {std::pair{"ingame", "fill.png"}, std::pair{"common", "popup.png"},
+          std::pair{"common", "notice.png"}, std::pair{"popup", "cc_effect.png"}}) {
         const Frame* f = findFrame(sheet, name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_TRUE(f->hasInsets) << name;

@@ -7,10 +7,18 @@
 
 namespace {
 
-uint32_t be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
-uint32_t le16(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8); }
-uint32_t le24(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16); }
-uint32_t le32(const uint8_t* p) { return le24(p) | (uint32_t{p[3]} << 24); }
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+uint32_t le16(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
+}
+uint32_t le24(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+}
+uint32_t le32(const uint8_t* p) {
+    return le24(p) | (uint32_t{p[3]} << 24);
+}
 
 std::optional<ImageSize> pngSize(const std::vector<uint8_t>& b) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -28,13 +36,15 @@ std::optional<ImageSize> webpSize(const std::vector<uint8_t>& b) {
     const uint8_t* data = &b[20];
     if (std::memcmp(chunk, "VP8L", 4) == 0 && data[0] == 0x2f) {
         const uint32_t bits = le32(data + 1);
-        return ImageSize{static_cast<int>((bits & 0x3fff) + 1), static_cast<int>(((bits >> 14) & 0x3fff) + 1)};
+        return ImageSize{static_cast<int>((bits & 0x3fff) + 1),
+                         static_cast<int>(((bits >> 14) & 0x3fff) + 1)};
     }
     if (std::memcmp(chunk, "VP8X", 4) == 0) {
         return ImageSize{static_cast<int>(le24(data + 4) + 1), static_cast<int>(le24(data + 7) + 1)};
     }
     if (std::memcmp(chunk, "VP8 ", 4) == 0 && data[3] == 0x9d && data[4] == 0x01 && data[5] == 0x2a) {
-        return ImageSize{static_cast<int>(le16(data + 6) & 0x3fff), static_cast<int>(le16(data + 8) & 0x3fff)};
+        return ImageSize{static_cast<int>(le16(data + 6) & 0x3fff),
+                         static_cast<int>(le16(data + 8) & 0x3fff)};
     }
     return std::nullopt;
 }

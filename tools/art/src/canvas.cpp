@@ -5,7 +5,9 @@
 
 namespace art {
 
-void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundRectPath(cairo_t* cr, Rect r, double radius) {
     radius = std::max(0.0, std::min({radius, r.w / 2, r.h / 2}));

@@ -18,7 +18,8 @@ void checker(cairo_t* cr, Rect r) {
     cairo_paint(cr);
     setColor(cr, hex(0x6b7680));
     for (double y = r.y; y < r.y + r.h; y += kSquare) {
-        for (double x = r.x + (static_cast<int>((y - r.y) / kSquare) % 2) * kSquare; x < r.x + r.w; x += 2 * kSquare) {
+        for (double x = r.x + (static_cast<int>((y - r.y) / kSquare) % 2) * kSquare; x < r.x + r.w;
+             x += 2 * kSquare) {
             cairo_rectangle(cr, x, y, kSquare, kSquare);
         }
     }
@@ -27,8 +28,9 @@ void checker(cairo_t* cr, Rect r) {
 }
 
 // Lays the given entries out on a grid of square cells with their names under them.
+// Small frames are magnified up to `maxZoom` (the label then says so).
 void grid(const std::vector<const Entry*>& entries, const Images& images, double cell, int columns,
-          const std::string& title, const std::string& path) {
+          const std::string& title, const std::string& path, double maxZoom = 1) {
     constexpr double kLabel = 28, kPad = 10, kHeader = 60;
     const int rows = static_cast<int>((entries.size() + columns - 1) / columns);
     const int w = static_cast<int>(columns * (cell + kPad) + kPad);
@@ -47,7 +49,10 @@ void grid(const std::vector<const Entry*>& entries, const Images& images, double
         const double x = kPad + (i % columns) * (cell + kPad);
         const double y = kHeader + (i / columns) * (cell + kLabel + kPad);
         checker(cr, {x, y, cell, cell});
-        const double scale = std::min({1.0, cell / e.w, cell / e.h});
+        const double scale = std::min(
+            {maxZoom,
+             std::floor(cell / std::max(e.w, e.h)) >= 1 ? std::floor(cell / std::max(e.w, e.h)) : 1.0,
+             cell / e.w, cell / e.h});
         cairo_save(cr);
         cairo_translate(cr, x + (cell - e.w * scale) / 2, y + (cell - e.h * scale) / 2);
         cairo_scale(cr, scale, scale);
@@ -61,7 +66,9 @@ void grid(const std::vector<const Entry*>& entries, const Images& images, double
         lab.color = pal::paper;
         drawText(cr, e.name, {x, y + cell + 2, cell, 13}, lab);
         lab.color = pal::tealLight;
-        drawText(cr, std::to_string(e.w) + "×" + std::to_string(e.h), {x, y + cell + 15, cell, 12}, lab);
+        std::string size = std::to_string(e.w) + "×" + std::to_string(e.h);
+        if (scale > 1) size += "  (shown ×" + std::to_string(static_cast<int>(scale)) + ")";
+        drawText(cr, size, {x, y + cell + 15, cell, 12}, lab);
     }
     cairo_destroy(cr);
     writePng(surf, path);
@@ -80,16 +87,16 @@ void writeContactSheets(const Manifest& m, const Images& images, const std::stri
         for (const Entry& e : m.entries()) {
             if (e.sheet == sheet) list.push_back(&e);
         }
-        grid(list, images, 150, 10, std::string("sheet ") + sheet + " (" + std::to_string(list.size()) + " frames)",
-             docsDir + "/contact_" + sheet + ".png");
+        grid(list, images, 150, 10,
+             std::string("sheet ") + sheet + " (" + std::to_string(list.size()) + " frames)",
+             docsDir + "/contact_" + sheet + ".png", 3);
     }
     std::vector<const Entry*> files;
     for (const Entry& e : m.entries()) {
         if (e.sheet.empty()) files.push_back(&e);
     }
-    grid(files, images, 150, 8, "separate files (" + std::to_string(files.size()) + ")", docsDir + "/contact_files.png");
+    grid(files, images, 150, 8, "separate files (" + std::to_string(files.size()) + ")",
+         docsDir + "/contact_files.png", 2);
 }
-
-
 
 }  // namespace art

@@ -13,8 +13,8 @@ struct Letter {
     char c;
     Color face;
 };
-constexpr Letter kTitleLetters[] = {{'c', pal::teal}, {'e', pal::amber}, {'l', pal::ink}, {'t', pal::coral},
-                                    {'a', pal::sky}};
+constexpr Letter kTitleLetters[] = {
+    {'c', pal::teal}, {'e', pal::amber}, {'l', pal::ink}, {'t', pal::coral}, {'a', pal::sky}};
 
 Painter letterTile(Letter l) {
     return [=](cairo_t* cr, double w, double h) {
@@ -78,7 +78,8 @@ void paintToast(cairo_t* cr, double w, double h) {
 // Consent screens (res/gdpr/): a dialog board with picture texts.
 void paintGdprBoard(cairo_t* cr, double w, double h) {
     drawPanel(cr, {0, 0, w, h}, 36);
-    fillRound(cr, {26, 26, w - 52, 110}, 24, pal::teal.with(0.14));
+    // A band behind the title, which sits at 0.72 h: 58 below the board's top edge.
+    fillRound(cr, {24, 18, w - 48, 80}, 24, pal::teal.with(0.14));
 }
 
 Painter gdprTitle(const char* text) {
@@ -150,16 +151,21 @@ void paintAgreeBox(cairo_t* cr, double w, double h) {
     drawText(cr, "위 내용에 동의합니다", {90, 8, w - 110, h - 16}, st);
 }
 
-void paintAgreeTick(cairo_t* cr, double w, double h) { drawIcon(cr, Icon::Check, w / 2, h / 2, w * 0.95, pal::teal); }
+void paintAgreeTick(cairo_t* cr, double w, double h) {
+    drawIcon(cr, Icon::Check, w / 2, h / 2, w * 0.95, pal::teal);
+}
 
 }  // namespace
 
 void addFiles(Manifest& m) {
-    m.file("etc/CI_vantrel.png", 420, 220, paintLogo, "Maker's logo at (360, 640) on the white start screen.");
+    m.file("etc/CI_vantrel.png", 420, 220, paintLogo,
+           "Maker's logo at (360, 640) on the white start screen.");
     for (Letter l : kTitleLetters) {
-        m.file(std::string("etc/title_") + l.c + ".png", 62, 70, letterTile(l),
-               "Title letters at x 121 .. 593, no closer than 63: 62 wide; 70 high at y 956 (921..991) stays under "
-               "the language title (from 1027) even 30 up in the hop. The word is CELLTALE, so c, e, l, t, a.");
+        m.file(
+            std::string("etc/title_") + l.c + ".png", 62, 70, letterTile(l),
+            "Title letters at x 121 .. 593, no closer than 63: 62 wide; 70 high at y 956 (921..991) stays "
+            "under "
+            "the language title (from 1027) even 30 up in the hop. The word is CELLTALE, so c, e, l, t, a.");
     }
     m.file("etc/moregames.png", 160, 96, promoButton(look::paper, "MORE GAMES", Icon::Grid, true),
            "Service row at (630, 188): as btn_achieve.png.");
@@ -170,20 +176,24 @@ void addFiles(Manifest& m) {
     m.file("etc/notice_bg.png", 640, 120, paintToast,
            "Toast at (360, 640) under a line of 25-pixel text (up to about 40 characters).");
 
-    const char* boardNote = "Consent dialog at the screen centre: 640 x 680 spans y 300..980, holding the title "
-                            "(0.72 h = 922), text (0.58 h = 742), learn more (0.46 h) and buttons (0.34 h = 435).";
+    const char* boardNote =
+        "Consent dialog at the screen centre: 640 x 680 spans y 300..980, holding the title "
+        "(0.72 h = 922), text (0.58 h = 742), learn more (0.46 h) and buttons (0.34 h = 435).";
     m.file("res/gdpr/board.webp", 640, 680, paintGdprBoard, boardNote);
     m.file("res/gdpr/title_gdpr.webp", 540, 70, gdprTitle("Your privacy"), boardNote);
     m.file("res/gdpr/title_notice.webp", 540, 70, gdprTitle("Withdraw consent?"), boardNote);
-    m.file("res/gdpr/content_gdpr.webp", 560, 200,
-           gdprText("We and our partners use your device's data to show ads, measure them and improve the game. "
-                    "Please agree to continue. You can change your choice later in Options."),
-           "Text block between the title (bottom 887) and learn more (top 614).");
-    m.file("res/gdpr/content_notice.webp", 560, 200,
-           gdprText("If you withdraw your consent, the game will close now and ask you again the next time it "
-                    "starts. Do you want to withdraw it?"),
-           "As content_gdpr.webp.");
-    m.file("res/gdpr/learnmore.webp", 180, 50, paintLearnMore, "Link at (0.81 w, 0.46 h) = (583, 589), right side.");
+    m.file(
+        "res/gdpr/content_gdpr.webp", 560, 200,
+        gdprText("We and our partners use your device's data to show ads, measure them and improve the game. "
+                 "Please agree to continue. You can change your choice later in Options."),
+        "Text block between the title (bottom 887) and learn more (top 614).");
+    m.file(
+        "res/gdpr/content_notice.webp", 560, 200,
+        gdprText("If you withdraw your consent, the game will close now and ask you again the next time it "
+                 "starts. Do you want to withdraw it?"),
+        "As content_gdpr.webp.");
+    m.file("res/gdpr/learnmore.webp", 160, 50, paintLearnMore,
+           "Link at (0.81 w, 0.46 h) = (583, 589): 503..663, inside the board (ends 672).");
     m.file("res/gdpr/bt_agree_a.webp", 300, 90, gdprButton(look::teal, "I AGREE", Icon::Check),
            "Single button at (360, 435).");
     const char* pairNote = "Pair at 0.26 w and 0.74 w (187, 533): 260 wide with 86 between.";
@@ -191,20 +201,21 @@ void addFiles(Manifest& m) {
     m.file("res/gdpr/bt_disagree.webp", 260, 90, gdprButton(look::paper, "WITHDRAW", Icon::Close), pairNote);
     m.file("res/gdpr/bt_yes.webp", 260, 90, gdprButton(look::coral, "YES", Icon::Check), pairNote);
     m.file("res/gdpr/bt_no.webp", 260, 90, gdprButton(look::paper, "NO", Icon::Close), pairNote);
-    m.file("res/gdpr/bt_option_gdpr.png", 360, 100,
-           [](cairo_t* cr, double w, double h) {
-               const Rect face = drawButton(cr, {0, 0, w, h}, look::paper, 26);
-               const double d = face.h * 0.66;
-               const Rect c{face.x + 16, face.cy() - d / 2, d, d};
-               fillRound(cr, c, d * 0.3, pal::teal);
-               drawIcon(cr, Icon::Shield, c.cx(), c.cy(), d * 0.7, pal::white);
-               TextStyle st;
-               st.px = face.h * 0.34;
-               st.color = pal::ink;
-               st.letterSpacing = 1;
-               drawText(cr, "PRIVACY", {c.x + d + 12, face.y + 6, face.w - d - 56, face.h - 12}, st);
-           },
-           "Option popup row at (360, 784): as the other 360 x 100 rows.");
+    m.file(
+        "res/gdpr/bt_option_gdpr.png", 360, 100,
+        [](cairo_t* cr, double w, double h) {
+            const Rect face = drawButton(cr, {0, 0, w, h}, look::paper, 26);
+            const double d = face.h * 0.66;
+            const Rect c{face.x + 16, face.cy() - d / 2, d, d};
+            fillRound(cr, c, d * 0.3, pal::teal);
+            drawIcon(cr, Icon::Shield, c.cx(), c.cy(), d * 0.7, pal::white);
+            TextStyle st;
+            st.px = face.h * 0.34;
+            st.color = pal::ink;
+            st.letterSpacing = 1;
+            drawText(cr, "PRIVACY", {c.x + d + 12, face.y + 6, face.w - d - 56, face.h - 12}, st);
+        },
+        "Option popup row at (360, 784): as the other 360 x 100 rows.");
 
     m.file("res/agree/popup.png", 96, 96, paintAgreePanel,
            "Nine-slice file without insets (cut into thirds), stretched to 720 x 540; black text on white.");

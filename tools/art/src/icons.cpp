@@ -160,8 +160,10 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             break;
         case Icon::Close:
         case Icon::Cross:
-            line(cr, cx - s * 0.28, cy - s * 0.28, cx + s * 0.28, cy + s * 0.28, icon == Icon::Cross ? w * 1.3 : w * 1.2, c);
-            line(cr, cx + s * 0.28, cy - s * 0.28, cx - s * 0.28, cy + s * 0.28, icon == Icon::Cross ? w * 1.3 : w * 1.2, c);
+            line(cr, cx - s * 0.28, cy - s * 0.28, cx + s * 0.28, cy + s * 0.28,
+                 icon == Icon::Cross ? w * 1.3 : w * 1.2, c);
+            line(cr, cx + s * 0.28, cy - s * 0.28, cx - s * 0.28, cy + s * 0.28,
+                 icon == Icon::Cross ? w * 1.3 : w * 1.2, c);
             break;
         case Icon::Plus:
             line(cr, cx - s * 0.3, cy, cx + s * 0.3, cy, w * 1.4, c);
@@ -186,7 +188,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             cairo_move_to(cr, cx - s * 0.24, cy - s * 0.32);
             cairo_line_to(cr, cx + s * 0.24, cy - s * 0.32);
             cairo_curve_to(cr, cx + s * 0.24, cy + s * 0.02, cx + s * 0.12, cy + s * 0.1, cx, cy + s * 0.1);
-            cairo_curve_to(cr, cx - s * 0.12, cy + s * 0.1, cx - s * 0.24, cy + s * 0.02, cx - s * 0.24, cy - s * 0.32);
+            cairo_curve_to(cr, cx - s * 0.12, cy + s * 0.1, cx - s * 0.24, cy + s * 0.02, cx - s * 0.24,
+                           cy - s * 0.32);
             fillWith(cr, c);
             cairo_arc(cr, cx - s * 0.25, cy - s * 0.16, s * 0.11, M_PI * 0.5, M_PI * 1.5);
             strokeWith(cr, c, w * 0.7);
@@ -205,7 +208,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             const double g = s * 0.22, gap = s * 0.05;
             const int on[9] = {1, 0, 1, 1, 1, 0, 0, 1, 1};
             for (int i = 0; i < 9; ++i) {
-                const double x = cx - 1.5 * g - gap + (i % 3) * (g + gap), y = cy - 1.5 * g - gap + (i / 3) * (g + gap);
+                const double x = cx - 1.5 * g - gap + (i % 3) * (g + gap),
+                             y = cy - 1.5 * g - gap + (i / 3) * (g + gap);
                 if (on[i]) {
                     fillRound(cr, {x, y, g, g}, g * 0.2, c);
                 } else {
@@ -303,10 +307,18 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
         case Icon::Ring:
             strokeCircle(cr, cx, cy, s * 0.3, w * 1.2, c);
             break;
-        case Icon::ArrowUp: triangle(cr, cx, cy + s * 0.04, s, -M_PI / 2, c); break;
-        case Icon::ArrowDown: triangle(cr, cx, cy - s * 0.04, s, M_PI / 2, c); break;
-        case Icon::ArrowLeft: triangle(cr, cx + s * 0.04, cy, s, M_PI, c); break;
-        case Icon::ArrowRight: triangle(cr, cx - s * 0.04, cy, s, 0, c); break;
+        case Icon::ArrowUp:
+            triangle(cr, cx, cy + s * 0.04, s, -M_PI / 2, c);
+            break;
+        case Icon::ArrowDown:
+            triangle(cr, cx, cy - s * 0.04, s, M_PI / 2, c);
+            break;
+        case Icon::ArrowLeft:
+            triangle(cr, cx + s * 0.04, cy, s, M_PI, c);
+            break;
+        case Icon::ArrowRight:
+            triangle(cr, cx - s * 0.04, cy, s, 0, c);
+            break;
         case Icon::Pen: {
             cairo_save(cr);
             cairo_translate(cr, cx, cy);
@@ -401,7 +413,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             cairo_move_to(cr, cx, cy - s * 0.4);
             cairo_line_to(cr, cx + s * 0.32, cy - s * 0.28);
             cairo_curve_to(cr, cx + s * 0.32, cy + s * 0.1, cx + s * 0.15, cy + s * 0.3, cx, cy + s * 0.4);
-            cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.3, cx - s * 0.32, cy + s * 0.1, cx - s * 0.32, cy - s * 0.28);
+            cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.3, cx - s * 0.32, cy + s * 0.1, cx - s * 0.32,
+                           cy - s * 0.28);
             cairo_close_path(cr);
             fillWith(cr, c);
             break;
@@ -414,14 +427,15 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color c) {
             break;
         }
         case Icon::Menu:
-            for (int i = -1; i <= 1; ++i) line(cr, cx - s * 0.3, cy + i * s * 0.22, cx + s * 0.3, cy + i * s * 0.22, w, c);
+            for (int i = -1; i <= 1; ++i)
+                line(cr, cx - s * 0.3, cy + i * s * 0.22, cx + s * 0.3, cy + i * s * 0.22, w, c);
             break;
         case Icon::Calendar:
             fillRound(cr, {cx - s * 0.36, cy - s * 0.28, s * 0.72, s * 0.62}, s * 0.08, c);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
             for (int i = 0; i < 6; ++i) {
-                cairo_rectangle(cr, cx - s * 0.27 + (i % 3) * s * 0.19, cy - s * 0.08 + (i / 3) * s * 0.17, s * 0.13,
-                                s * 0.11);
+                cairo_rectangle(cr, cx - s * 0.27 + (i % 3) * s * 0.19, cy - s * 0.08 + (i / 3) * s * 0.17,
+                                s * 0.13, s * 0.11);
             }
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

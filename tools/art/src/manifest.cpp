@@ -6,7 +6,8 @@
 
 namespace art {
 
-Entry& Manifest::frame(const std::string& sheet, const std::string& name, int w, int h, Painter p, std::string note) {
+Entry& Manifest::frame(const std::string& sheet, const std::string& name, int w, int h, Painter p,
+                       std::string note) {
     entries_.push_back({name, w, h, sheet, false, std::move(p), std::move(note)});
     return entries_.back();
 }
@@ -16,7 +17,8 @@ Entry& Manifest::file(const std::string& name, int w, int h, Painter p, std::str
     return entries_.back();
 }
 
-Entry& Manifest::both(const std::string& sheet, const std::string& name, int w, int h, Painter p, std::string note) {
+Entry& Manifest::both(const std::string& sheet, const std::string& name, int w, int h, Painter p,
+                      std::string note) {
     entries_.push_back({name, w, h, sheet, true, std::move(p), std::move(note)});
     return entries_.back();
 }
@@ -41,11 +43,13 @@ Manifest buildManifest() {
     std::set<std::string> seen;
     for (const Entry& e : m.entries()) {
         if (!seen.insert(e.name).second) {
-            std::fprintf(stderr, "%s:%d: name listed twice in the manifest: %s\n", __FILE__, __LINE__, e.name.c_str());
+            std::fprintf(stderr, "%s:%d: name listed twice in the manifest: %s\n", __FILE__, __LINE__,
+                         e.name.c_str());
             std::exit(1);
         }
         if (e.w <= 0 || e.h <= 0 || !e.paint) {
-            std::fprintf(stderr, "%s:%d: entry without size or painter: %s\n", __FILE__, __LINE__, e.name.c_str());
+            std::fprintf(stderr, "%s:%d: entry without size or painter: %s\n", __FILE__, __LINE__,
+                         e.name.c_str());
             std::exit(1);
         }
     }

@@ -14,25 +14,28 @@ namespace art {
 using Painter = std::function<void(cairo_t* cr, double w, double h)>;
 
 // The seven sheets in load order.
-inline const std::array<const char*, 7> kSheets = {"title", "common", "select", "popup", "ingame", "result", "num"};
+inline const std::array<const char*, 7> kSheets = {"title",  "common", "select", "popup",
+                                                   "ingame", "result", "num"};
 
 struct Entry {
-    std::string name;      // frame name or asset path
+    std::string name;  // frame name or asset path
     int w = 0, h = 0;
-    std::string sheet;     // sheet that holds the frame; empty for a file only
-    bool file = false;     // also written as a file at assets/<name>
+    std::string sheet;  // sheet that holds the frame; empty for a file only
+    bool file = false;  // also written as a file at assets/<name>
     Painter paint;
-    std::string note;      // how the size follows from the layout
+    std::string note;  // how the size follows from the layout
     bool nineSlice = false;
     std::array<int, 4> insets{};  // left, top, right, bottom
 };
 
 class Manifest {
 public:
-    Entry& frame(const std::string& sheet, const std::string& name, int w, int h, Painter p, std::string note = {});
+    Entry& frame(const std::string& sheet, const std::string& name, int w, int h, Painter p,
+                 std::string note = {});
     Entry& file(const std::string& name, int w, int h, Painter p, std::string note = {});
     // A name that the game may load either way: a sheet frame and a file with the same picture.
-    Entry& both(const std::string& sheet, const std::string& name, int w, int h, Painter p, std::string note = {});
+    Entry& both(const std::string& sheet, const std::string& name, int w, int h, Painter p,
+                std::string note = {});
 
     const std::vector<Entry>& entries() const { return entries_; }
     const Entry* find(const std::string& name) const;

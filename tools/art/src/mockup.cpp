@@ -10,7 +10,8 @@ namespace art {
 constexpr double kPageW = 720, kPageH = 1280;
 
 Mock::Mock(const Manifest& m, const Images& images) : m_(m), images_(images) {
-    surf_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kPageW), static_cast<int>(kPageH));
+    surf_ =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kPageW), static_cast<int>(kPageH));
     cr_ = cairo_create(surf_);
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_paint(cr_);
@@ -21,10 +22,15 @@ Mock::~Mock() {
     cairo_surface_destroy(surf_);
 }
 
-double Mock::width(const std::string& name) const { return m_.find(name)->w; }
-double Mock::height(const std::string& name) const { return m_.find(name)->h; }
+double Mock::width(const std::string& name) const {
+    return m_.find(name)->w;
+}
+double Mock::height(const std::string& name) const {
+    return m_.find(name)->h;
+}
 
-void Mock::sprite(const std::string& name, double x, double y, double sx, double sy, double alpha, double tint) {
+void Mock::sprite(const std::string& name, double x, double y, double sx, double sy, double alpha,
+                  double tint) {
     cairo_surface_t* src = images_.at(name);
     const double w = width(name), h = height(name);
     cairo_surface_t* tinted = nullptr;
@@ -55,8 +61,10 @@ void Mock::nine(const std::string& name, double x, double y, double w, double h,
     const Entry* e = m_.find(name);
     const int l = e->nineSlice ? e->insets[0] : e->w / 3, t = e->nineSlice ? e->insets[1] : e->h / 3;
     const int r = e->nineSlice ? e->insets[2] : e->w / 3, b = e->nineSlice ? e->insets[3] : e->h / 3;
-    const double sx[4] = {0, static_cast<double>(l), static_cast<double>(e->w - r), static_cast<double>(e->w)};
-    const double sy[4] = {0, static_cast<double>(t), static_cast<double>(e->h - b), static_cast<double>(e->h)};
+    const double sx[4] = {0, static_cast<double>(l), static_cast<double>(e->w - r),
+                          static_cast<double>(e->w)};
+    const double sy[4] = {0, static_cast<double>(t), static_cast<double>(e->h - b),
+                          static_cast<double>(e->h)};
     const double dx[4] = {0, static_cast<double>(l), w - r, w};
     const double dy[4] = {0, static_cast<double>(t), h - b, h};
     cairo_save(cr_);
@@ -84,8 +92,8 @@ void Mock::nine(const std::string& name, double x, double y, double w, double h,
     cairo_restore(cr_);
 }
 
-void Mock::number(int value, const std::string& prefix, int align, int minDigits, double x, double y, double scale,
-                  double alpha, double tint) {
+void Mock::number(int value, const std::string& prefix, int align, int minDigits, double x, double y,
+                  double scale, double alpha, double tint) {
     std::vector<int> digits;
     do {
         digits.insert(digits.begin(), value % 10);
@@ -96,7 +104,9 @@ void Mock::number(int value, const std::string& prefix, int align, int minDigits
     for (int i = 0; i < count; ++i) {
         const std::string name = prefix + std::to_string(digits[i]) + ".png";
         const double w = width(name);
-        const double px = align == 0 ? w * i : align == 1 ? w * i - w * (count - 1) / 2.0 : w * i - w * (count - 1);
+        const double px = align == 0   ? w * i
+                          : align == 1 ? w * i - w * (count - 1) / 2.0
+                                       : w * i - w * (count - 1);
         sprite(name, x + px * scale, y, scale, scale, alpha, tint);
     }
 }

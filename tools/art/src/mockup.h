@@ -27,10 +27,11 @@ public:
     // A nine-slice frame stretched to w x h, centred at (x, y).
     void nine(const std::string& name, double x, double y, double w, double h, double scale = 1);
     // The number sprite of the game: digits placed by their width; alignment 0 left, 1 centred, 2 right.
-    void number(int value, const std::string& prefix, int align, int minDigits, double x, double y, double scale = 1,
-                double alpha = 1, double tint = 1);
+    void number(int value, const std::string& prefix, int align, int minDigits, double x, double y,
+                double scale = 1, double alpha = 1, double tint = 1);
     void dim(double alpha);
-    void rect(double x, double y, double w, double h, double r, double g, double b, double a);  // centre, size
+    void rect(double x, double y, double w, double h, double r, double g, double b,
+              double a);  // centre, size
     // A label standing in for a system-font label.
     void label(const std::string& text, double x, double y, double px, double r, double g, double b);
     double width(const std::string& name) const;

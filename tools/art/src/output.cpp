@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -16,7 +16,7 @@
 namespace art {
 namespace {
 
-constexpr int kFrameGap = 2;       // pixels between frames (at least 1 keeps filtering from bleeding)
+constexpr int kFrameGap = 2;  // pixels between frames (at least 1 keeps filtering from bleeding)
 constexpr int kMaxSheetSide = 2048;
 
 [[noreturn]] void fail(const char* file, int line, const std::string& what) {
@@ -39,7 +39,8 @@ void makeParents(const std::string& path) {
     for (size_t i = 1; i < path.size(); ++i) {
         if (path[i] != '/') continue;
         const std::string dir = path.substr(0, i);
-        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) fail(__FILE__, __LINE__, "cannot create " + dir);
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+            fail(__FILE__, __LINE__, "cannot create " + dir);
     }
 }
 
@@ -95,16 +96,18 @@ void writeAssets(const Manifest& m, const Images& images, const std::string& ass
         cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pr.width, pr.height);
         cairo_t* cr = cairo_create(surf);
         std::string json = "{\n  \"image\": " + jsonString(std::string(sheet) + ".png") + ",\n  \"size\": [" +
-                           std::to_string(pr.width) + ", " + std::to_string(pr.height) + "],\n  \"frames\": {\n";
+                           std::to_string(pr.width) + ", " + std::to_string(pr.height) +
+                           "],\n  \"frames\": {\n";
         for (size_t i = 0; i < frames.size(); ++i) {
             const Entry& e = *frames[i];
             cairo_set_source_surface(cr, images.at(e.name), items[i].x, items[i].y);
             cairo_paint(cr);
             json += "    " + jsonString(e.name) + ": { \"rect\": [" + std::to_string(items[i].x) + ", " +
-                    std::to_string(items[i].y) + ", " + std::to_string(e.w) + ", " + std::to_string(e.h) + "]";
+                    std::to_string(items[i].y) + ", " + std::to_string(e.w) + ", " + std::to_string(e.h) +
+                    "]";
             if (e.nineSlice) {
-                json += ", \"insets\": [" + std::to_string(e.insets[0]) + ", " + std::to_string(e.insets[1]) + ", " +
-                        std::to_string(e.insets[2]) + ", " + std::to_string(e.insets[3]) + "]";
+                json += ", \"insets\": [" + std::to_string(e.insets[0]) + ", " + std::to_string(e.insets[1]) +
+                        ", " + std::to_string(e.insets[2]) + ", " + std::to_string(e.insets[3]) + "]";
             }
             json += i + 1 < frames.size() ? " },\n" : " }\n";
         }
@@ -132,7 +135,8 @@ void writeAssets(const Manifest& m, const Images& images, const std::string& ass
 void writeManifestList(const Manifest& m, const std::string& path) {
     std::ofstream f(path);
     f << "# Every image the game names, written by tools/art (do not edit; run tools/art/generate.sh).\n"
-         "# name<TAB>where<TAB>width<TAB>height; where is a sheet of assets/plist/ or \"file\" (assets/<name>).\n";
+         "# name<TAB>where<TAB>width<TAB>height; where is a sheet of assets/plist/ or \"file\" "
+         "(assets/<name>).\n";
     for (const Entry& e : m.entries()) {
         if (!e.sheet.empty()) f << e.name << '\t' << e.sheet << '\t' << e.w << '\t' << e.h << '\n';
         if (e.file) f << e.name << "\tfile\t" << e.w << '\t' << e.h << '\n';
@@ -143,8 +147,10 @@ void writeManifestList(const Manifest& m, const std::string& path) {
 void writeManifestNotes(const Manifest& m, const std::string& path) {
     makeParents(path);
     std::ofstream f(path);
-    f << "# Art manifest\n\nWritten by `tools/art` together with `tools/art/manifest.txt`. Sizes are in design "
-         "units (1 px = 1 unit); positions quoted are the layout positions of the screens, origin bottom left.\n\n"
+    f << "# Art manifest\n\nWritten by `tools/art` together with `tools/art/manifest.txt`. Sizes are in "
+         "design "
+         "units (1 px = 1 unit); positions quoted are the layout positions of the screens, origin bottom "
+         "left.\n\n"
          "| name | size | where | how the size follows |\n|---|---|---|---|\n";
     for (const Entry& e : m.entries()) {
         std::string where = e.sheet.empty() ? "file" : e.sheet + (e.file ? " + file" : "");

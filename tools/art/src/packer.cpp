@@ -46,22 +46,24 @@ private:
     void place(const Box& used) {
         std::vector<Box> next;
         for (const Box& f : free_) {
-            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h || used.y + used.h <= f.y) {
+            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h ||
+                used.y + used.h <= f.y) {
                 next.push_back(f);
                 continue;
             }
             if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-            if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+            if (used.x + used.w < f.x + f.w)
+                next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
             if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-            if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+            if (used.y + used.h < f.y + f.h)
+                next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
         }
         // Drop free boxes contained in others.
         std::vector<Box> pruned;
         for (size_t i = 0; i < next.size(); ++i) {
             bool inside = false;
             for (size_t j = 0; j < next.size() && !inside; ++j) {
-                if (i != j && contains(next[j], next[i]) &&
-                    !(contains(next[i], next[j]) && j > i)) {
+                if (i != j && contains(next[j], next[i]) && !(contains(next[i], next[j]) && j > i)) {
                     inside = true;
                 }
             }

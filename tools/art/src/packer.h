@@ -6,7 +6,7 @@
 namespace art {
 
 struct PackItem {
-    int w, h;     // size of the frame
+    int w, h;          // size of the frame
     int x = 0, y = 0;  // placed position (output)
 };
 

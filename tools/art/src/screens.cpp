@@ -45,8 +45,12 @@ struct Board {
 
 constexpr double kBoardX = 440, kBoardY = 608, kBoardSide = 540;
 
-double cellX(int n, int c) { return kBoardX - kBoardSide / 2 + (kBoardSide / n) * c + kBoardSide / n / 2; }
-double cellY(int n, int r) { return kBoardY + kBoardSide / 2 - (kBoardSide / n) * r - kBoardSide / n / 2; }
+double cellX(int n, int c) {
+    return kBoardX - kBoardSide / 2 + (kBoardSide / n) * c + kBoardSide / n / 2;
+}
+double cellY(int n, int r) {
+    return kBoardY + kBoardSide / 2 - (kBoardSide / n) * r - kBoardSide / n / 2;
+}
 
 void drawBoard(Mock& k, const Board& b, int cursorC, int cursorR, int runLength) {
     const int n = b.n;
@@ -59,8 +63,8 @@ void drawBoard(Mock& k, const Board& b, int cursorC, int cursorR, int runLength)
         const double x = cellX(n, i % n), y = cellY(n, i / n);
         k.sprite(name, x, y, scale, scale);
         if (v >= 13) {
-            k.sprite("hintMark.png", x - 54 * scale + 0.8 * 108 * scale, y - 54 * scale + 0.8 * 108 * scale, scale,
-                     scale);
+            k.sprite("hintMark.png", x - 54 * scale + 0.8 * 108 * scale, y - 54 * scale + 0.8 * 108 * scale,
+                     scale, scale);
         }
     }
     // Grid lines as the game draws them.
@@ -103,7 +107,8 @@ void drawBoard(Mock& k, const Board& b, int cursorC, int cursorR, int runLength)
             const bool done = lineClues(state, n, 0, false) == clues && !clues.empty();
             const double tint = done ? 166 / 255.0 : 1, alpha = done ? 150 / 255.0 : 1;
             if (clues.empty()) {
-                const double x = column ? 171 + pitchI * a + h : 171 - s, y = column ? 877 + s : 877 - h - pitchI * a;
+                const double x = column ? 171 + pitchI * a + h : 171 - s,
+                             y = column ? 877 + s : 877 - h - pitchI * a;
                 k.number(0, "ingame/wnum_", 1, 0, x, y, 1, 150 / 255.0, 166 / 255.0);
                 continue;
             }
@@ -125,8 +130,8 @@ void drawBoard(Mock& k, const Board& b, int cursorC, int cursorR, int runLength)
 }
 
 void drawClock(Mock& k, int seconds) {
-    const int d[6] = {seconds / 36000 % 10, seconds / 3600 % 10, seconds / 600 % 6, seconds / 60 % 10,
-                      seconds / 10 % 6, seconds % 10};
+    const int d[6] = {seconds / 36000 % 10, seconds / 3600 % 10, seconds / 600 % 6,
+                      seconds / 60 % 10,    seconds / 10 % 6,    seconds % 10};
     const int tagOf[8] = {5, 4, -1, 3, 2, -1, 1, 0};  // j -> digit index from the right
     for (int j = 0; j < 8; ++j) {
         const double x = 480 - 25 * j;
@@ -146,8 +151,8 @@ void drawTop(Mock& k, const char* modeLabel, int stage) {
 }
 
 // Children placed in a parent's own coordinates (origin at its bottom-left corner).
-void child(Mock& k, const std::string& parent, double px, double py, const std::string& name, double lx, double ly,
-           double scale = 1) {
+void child(Mock& k, const std::string& parent, double px, double py, const std::string& name, double lx,
+           double ly, double scale = 1) {
     k.sprite(name, px - k.width(parent) / 2 + lx, py - k.height(parent) / 2 + ly, scale, scale);
 }
 
@@ -234,7 +239,8 @@ void screenGame20(Mock& k) {
     k.sprite("chbest.png", 338, 1154);
     const int best[8] = {5, 0, -1, 2, 1, -1, 0, 0};
     for (int j = 0; j < 8; ++j) {
-        const std::string g = best[j] < 0 ? "time/timenum_colon.png" : "time/timenum_" + std::to_string(best[j]) + ".png";
+        const std::string g =
+            best[j] < 0 ? "time/timenum_colon.png" : "time/timenum_" + std::to_string(best[j]) + ".png";
         k.sprite(g, 455 - 12 * j, 1153, 0.5, 0.5);
     }
     k.sprite("pause.png", 678, 1128);
@@ -318,10 +324,12 @@ void stageCell(Mock& k, double x, double y, int stage, bool cleared, const Board
         for (int i = 0; i < n * n; ++i) {
             if (pic->def[i] != '1') continue;
             const int r = i / n, c = i % n;
-            k.sprite("stage5x5.png", cx - 60 + w / 2 + c * w, cy - 60 + w / 2 + (n - 1 - r) * w, 5.0 / n, 5.0 / n);
+            k.sprite("stage5x5.png", cx - 60 + w / 2 + c * w, cy - 60 + w / 2 + (n - 1 - r) * w, 5.0 / n,
+                     5.0 / n);
         }
     }
-    k.number(stage, "stage/stagenum_", 1, 3, x - k.width("stage_0.png") / 2 + 70, y - k.height("stage_0.png") / 2 + 184);
+    k.number(stage, "stage/stagenum_", 1, 3, x - k.width("stage_0.png") / 2 + 70,
+             y - k.height("stage_0.png") / 2 + 184);
 }
 
 void screenSelect(Mock& k) {
@@ -388,7 +396,8 @@ void screenSpecial(Mock& k) {
     const int states[16] = {3, 1, 1, 0, 1, 3, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0};
     const int pct[16] = {0, 88, 44, 0, 0, 0, 0, 0, 25, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 16; ++i) {
-        packCell(k, xs[i % 4], ys[i / 4], i + 1, states[i], pct[i], 2 + i % 4, i < 4 ? 10 : (i < 8 ? 15 : 20));
+        packCell(k, xs[i % 4], ys[i / 4], i + 1, states[i], pct[i], 2 + i % 4,
+                 i < 4 ? 10 : (i < 8 ? 15 : 20));
     }
 }
 
@@ -488,7 +497,8 @@ void screenPiece(Mock& k, bool locked) {
     k.sprite("spselectbar.png", 360, 850);
     const double h = 130.0 / n + 2, e = h * (n - 1) / 2;
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) k.sprite("sp_white.png", 195 + h * j - e, 850 + h * (n - 1 - i) - e, 1.0 / n, 1.0 / n);
+        for (int j = 0; j < n; ++j)
+            k.sprite("sp_white.png", 195 + h * j - e, 850 + h * (n - 1 - i) - e, 1.0 / n, 1.0 / n);
     }
     k.sprite("special/spstage_no.png", 329, 875);
     k.number(45, "special/spstage_", 0, 3, 380, 874);
@@ -543,8 +553,8 @@ void resultPicture(Mock& k, double x, double y, const Board& b) {
     const double w = 240, p = w / b.n;
     for (int i = 0; i < b.n * b.n; ++i) {
         if (b.def[i] != '1') continue;
-        k.sprite("result5x5.png", x - w / 2 + p * (i % b.n) + p / 2, y + w / 2 - p * (i / b.n) - p / 2, 5.0 / b.n,
-                 5.0 / b.n);
+        k.sprite("result5x5.png", x - w / 2 + p * (i % b.n) + p / 2, y + w / 2 - p * (i / b.n) - p / 2,
+                 5.0 / b.n, 5.0 / b.n);
     }
 }
 
@@ -563,8 +573,8 @@ void screenResult(Mock& k) {
 }
 
 void recordTime(Mock& k, int seconds, double y) {
-    const int d[6] = {seconds / 36000 % 10, seconds / 3600 % 10, seconds / 600 % 6, seconds / 60 % 10,
-                      seconds / 10 % 6, seconds % 10};
+    const int d[6] = {seconds / 36000 % 10, seconds / 3600 % 10, seconds / 600 % 6,
+                      seconds / 60 % 10,    seconds / 10 % 6,    seconds % 10};
     const int order[8] = {5, 4, -1, 3, 2, -1, 1, 0};
     for (int j = 0; j < 8; ++j) {
         const std::string g = order[j] < 0 ? "challenge/resultnum_colon.png"
@@ -599,11 +609,13 @@ void versusTop(Mock& k) {
     const double cx[5] = {343, 368, 393, 418, 443};
     const int digits[5] = {0, 1, -1, 2, 7};
     for (int i = 0; i < 5; ++i) {
-        k.sprite(digits[i] < 0 ? "time/timenum_colon.png" : "time/timenum_" + std::to_string(digits[i]) + ".png",
-                 cx[i], 1145);
+        k.sprite(
+            digits[i] < 0 ? "time/timenum_colon.png" : "time/timenum_" + std::to_string(digits[i]) + ".png",
+            cx[i], 1145);
     }
     for (int i = 0; i < 3; ++i) {
-        k.sprite(i == 0 ? "clear_smile.png" : (i == 1 ? "multi_top_0.png" : "multi_top_2.png"), 60 + 100 * i, 1066);
+        k.sprite(i == 0 ? "clear_smile.png" : (i == 1 ? "multi_top_0.png" : "multi_top_2.png"), 60 + 100 * i,
+                 1066);
         k.sprite(std::string(i == 1 ? "ingame/ynum_" : "ingame/wnum_") + std::to_string(i + 1) + ".png",
                  12 + 100 * i, 1102);
         k.sprite(i == 0 ? "multi_top_0.png" : "multi_top_2.png", 511 + 83 * i, 1066);
@@ -615,7 +627,8 @@ void versusTop(Mock& k) {
         for (int who = 0; who < 2; ++who) {
             const double mx = who == 0 ? 160 : 511, my = 1066;
             const bool on = who == 0 ? mine[c] == '1' : (c % 3 == 0);
-            k.sprite(on ? "multitop_1.png" : "multitop_0.png", mx + (c % 5 - 2) * d, my + ((4 - c / 5) - 2) * d, 0.2, 0.2);
+            k.sprite(on ? "multitop_1.png" : "multitop_0.png", mx + (c % 5 - 2) * d,
+                     my + ((4 - c / 5) - 2) * d, 0.2, 0.2);
         }
     }
     k.label("ME", 202, 1148, 20, 0, 0, 0);
@@ -738,7 +751,8 @@ void screenAgree(Mock& k) {
         st.color = pal::black;
         st.wrap = true;
         st.align = Align::Left;
-        drawText(k.cr(), "제1조 (목적) 이 약관은 회사가 제공하는 게임 서비스의 이용 조건과 절차를 정합니다. ...",
+        drawText(k.cr(),
+                 "제1조 (목적) 이 약관은 회사가 제공하는 게임 서비스의 이용 조건과 절차를 정합니다. ...",
                  {13, 1280 - y - 257, 694, 80}, st);
         k.sprite("res/agree/notice_check_00.png", 360, y - 320);
     }
@@ -788,7 +802,8 @@ void writeMockups(const Manifest& m, const Images& images, const std::string& do
     constexpr double kScale = 1.0 / 3;
     const int rows = static_cast<int>((screens.size() + kColumns - 1) / kColumns);
     const int cellW = static_cast<int>(720 * kScale) + 12, cellH = static_cast<int>(1280 * kScale) + 34;
-    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumns * cellW + 12, rows * cellH + 12);
+    cairo_surface_t* page =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumns * cellW + 12, rows * cellH + 12);
     cairo_t* pc = cairo_create(page);
     cairo_set_source_rgb(pc, 0.1, 0.13, 0.16);
     cairo_paint(pc);

@@ -23,7 +23,9 @@ void paintBackground(cairo_t* cr, double w, double h) {
     for (double y = kGrid; y < h; y += kGrid) line(cr, 0, y + 0.5, w, y + 0.5, 1, pal::white.with(0.025));
 }
 
-void paintPopupPanel(cairo_t* cr, double w, double h) { drawPanel(cr, {0, 0, w, h}, 30); }
+void paintPopupPanel(cairo_t* cr, double w, double h) {
+    drawPanel(cr, {0, 0, w, h}, 30);
+}
 
 void paintNoticePanel(cairo_t* cr, double w, double h) {
     drawPanel(cr, {0, 0, w, h}, 30);
@@ -75,13 +77,15 @@ void paintCoinPill(cairo_t* cr, double w, double h) {
 void addCommonSheet(Manifest& m) {
     const std::string s = "common";
     m.frame(s, "bg.png", 720, 1280, paintBackground, "Full-screen background at (360, 640).");
-    Entry& popup = m.frame(s, "popup.png", 120, 120, paintPopupPanel,
-                           "Nine-slice panel, stretched to 369 x 390 up to 666 x 430 and 520 x 1024; the corners "
-                           "(radius 30 plus an 8 shadow) stay inside the 44 insets.");
+    Entry& popup =
+        m.frame(s, "popup.png", 120, 120, paintPopupPanel,
+                "Nine-slice panel, stretched to 369 x 390 up to 666 x 430 and 520 x 1024; the corners "
+                "(radius 30 plus an 8 shadow) stay inside the 44 insets.");
     popup.nineSlice = true;
     popup.insets = {44, 44, 44, 44};
-    Entry& notice = m.frame(s, "notice.png", 120, 120, paintNoticePanel,
-                            "Nine-slice notice panel (680 x 270, 640 x 350, 640 x 400) with a teal top band.");
+    Entry& notice =
+        m.frame(s, "notice.png", 120, 120, paintNoticePanel,
+                "Nine-slice notice panel (680 x 270, 640 x 350, 640 x 400) with a teal top band.");
     notice.nineSlice = true;
     notice.insets = {44, 44, 44, 44};
     m.frame(s, "close.png", 60, 60, paintClose,
@@ -93,7 +97,8 @@ void addCommonSheet(Manifest& m) {
     m.frame(s, "oke.png", 170, 76, noticeButton(look::teal, "OK", Icon::Check), yesNote);
     m.frame(s, "more.png", 170, 76, noticeButton(look::sky, "MORE", Icon::Grid), yesNote);
     m.frame(s, "coinbg.png", 220, 56, paintCoinPill,
-            "Gold pill at (361, 1129): 251..471 holds the coin, up to five digits ending at 424 and the plus at 451; "
+            "Gold pill at (361, 1129): 251..471 holds the coin, up to five digits ending at 424 and the plus "
+            "at 451; "
             "in the shop at (380, 927) the digits end at 474.");
 }
 

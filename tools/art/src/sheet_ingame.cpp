@@ -9,13 +9,14 @@
 namespace art {
 namespace {
 
-constexpr int kBoard = 540;      // board.png: sits at (440, 608); clue constants 171 and 877 are its edges
-constexpr int kCell5 = 108;      // one cell of a 5 x 5 board; marks are scaled 5/n
+constexpr int kBoard = 540;  // board.png: sits at (440, 608); clue constants 171 and 877 are its edges
+constexpr int kCell5 = 108;  // one cell of a 5 x 5 board; marks are scaled 5/n
 constexpr int kScreenW = 720;
-constexpr int kColBarH = 840;    // column bar centred at y 758: from the board's bottom (338) to 1178
+constexpr int kColBarH = 840;  // column bar centred at y 758: from the board's bottom (338) to 1178
 
 void paintBoard(cairo_t* cr, double w, double h) {
-    // Paper with a faint warm vignette; the 4 px outer edge is part of the image (the game draws inner lines).
+    // Paper with a faint warm vignette; the 4 px outer edge is part of the image (the game draws inner
+    // lines).
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, hex(0xfbf8f1), hex(0xf1ebdf));
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, w * 0.2, w / 2, h / 2, w * 0.75);
@@ -108,7 +109,8 @@ enum class Tool { Fill, Cross, Tick, Cycle, Move };
 void drawToolGlyph(cairo_t* cr, Tool t, double cx, double cy, double s, bool onDark) {
     switch (t) {
         case Tool::Fill:
-            fillRound(cr, {cx - s * 0.32, cy - s * 0.32, s * 0.64, s * 0.64}, s * 0.1, onDark ? pal::white : pal::ink);
+            fillRound(cr, {cx - s * 0.32, cy - s * 0.32, s * 0.64, s * 0.64}, s * 0.1,
+                      onDark ? pal::white : pal::ink);
             break;
         case Tool::Cross:
             drawIcon(cr, Icon::Cross, cx, cy, s * 0.95, onDark ? pal::white : pal::coral);
@@ -121,7 +123,8 @@ void drawToolGlyph(cairo_t* cr, Tool t, double cx, double cy, double s, bool onD
             const double g = s * 0.3;
             fillRound(cr, {cx - s * 0.5, cy - g / 2, g, g}, g * 0.18, onDark ? pal::white : pal::ink);
             drawIcon(cr, Icon::Cross, cx, cy, g * 1.1, onDark ? pal::white : pal::coral);
-            strokeRound(cr, {cx + s * 0.2, cy - g / 2, g, g}, g * 0.18, s * 0.05, onDark ? pal::white : pal::inkSoft);
+            strokeRound(cr, {cx + s * 0.2, cy - g / 2, g, g}, g * 0.18, s * 0.05,
+                        onDark ? pal::white : pal::inkSoft);
             break;
         }
         case Tool::Move:
@@ -173,7 +176,8 @@ Painter hintButton(bool pressed, bool empty) {
         TextStyle st;
         st.px = 17;
         st.color = pal::ink;
-        drawText(cr, "HINT", {face.x + face.w * 0.56, face.y + face.h * 0.64, face.w * 0.38, face.h * 0.26}, st);
+        drawText(cr, "HINT", {face.x + face.w * 0.56, face.y + face.h * 0.64, face.w * 0.38, face.h * 0.26},
+                 st);
     };
 }
 
@@ -299,8 +303,8 @@ Painter playerCard(Color accent, const char* tag) {
         softShadow(cr, r.moved(0, 3), 18, 5, pal::shadow);
         fillRoundVertical(cr, r, 18, pal::paper, pal::paperShade);
         strokeRound(cr, r, 18, 4, accent);
-        // The record line (y up 25) sits on a soft band at the bottom; a corner tag names the side.
-        fillRound(cr, {r.x + 16, h - 25 - 14, r.w - 32, 28}, 14, accent.with(0.16));
+        // The record line (y up 25) is drawn in the label's default white: it sits on a band of the accent.
+        fillRound(cr, {r.x + 16, h - 25 - 14, r.w - 32, 28}, 14, accent);
         TextStyle st;
         st.px = 13;
         st.color = accent;
@@ -316,17 +320,21 @@ void paintStart(cairo_t* cr, double w, double h) {
 
 void addIngameSheet(Manifest& m) {
     const std::string s = "ingame";
-    m.frame(s, "board.png", kBoard, kBoard, paintBoard,
-            "At (440, 608) it spans x 170..710, y 338..878: the clue constants 171 and 877 are its left and top "
-            "edges. The outer edge is in the image; inner lines are drawn by the game.");
-    m.frame(s, "mark.png", kCell5, kCell5, paintMark, "One 5 x 5 cell (540 / 5); scaled 5/n for other sizes.");
+    m.frame(
+        s, "board.png", kBoard, kBoard, paintBoard,
+        "At (440, 608) it spans x 170..710, y 338..878: the clue constants 171 and 877 are its left and top "
+        "edges. The outer edge is in the image; inner lines are drawn by the game.");
+    m.frame(s, "mark.png", kCell5, kCell5, paintMark,
+            "One 5 x 5 cell (540 / 5); scaled 5/n for other sizes.");
     m.frame(s, "x5.png", kCell5, kCell5, paintCross, "As mark.png.");
-    m.frame(s, "check.png", kCell5, kCell5, paintTick, "As mark.png; the tick tool is drawn as a ring (its buttons are btn_o).");
+    m.frame(s, "check.png", kCell5, kCell5, paintTick,
+            "As mark.png; the tick tool is drawn as a ring (its buttons are btn_o).");
     m.frame(s, "hintMark.png", 36, 36, paintHintMark,
             "Child of a 108 cell sprite at (0.8 w, 0.8 h) = (86, 86): 36 keeps it inside (68..104); at 0.7 w "
             "with scale 1.7 (n >= 10) it spans 45..106.");
-    Entry& cursor = m.frame(s, "fill.png", 64, 64, paintCursor,
-                            "Nine-slice stretched to (108 L + 131) x 131: 11.5 units of frame outside the cells.");
+    Entry& cursor =
+        m.frame(s, "fill.png", 64, 64, paintCursor,
+                "Nine-slice stretched to (108 L + 131) x 131: 11.5 units of frame outside the cells.");
     cursor.nineSlice = true;
     cursor.insets = {24, 24, 24, 24};
 
@@ -336,17 +344,20 @@ void addIngameSheet(Manifest& m) {
     };
     for (Size z : {Size{"5x5", 5}, Size{"10x10", 10}, Size{"15x15", 15}, Size{"20x20", 20}}) {
         const int pitch = kBoard / z.n;
-        m.frame(s, std::string(z.name) + "/fill_0.png", kScreenW, pitch, rowBar(),
-                "Row bar centred at x 360: the full 720 width (clues and board), one cell pitch 540/n high; it "
-                "fades in from the left edge.");
-        m.frame(s, std::string(z.name) + "/fill_1.png", pitch, kColBarH, colBar(),
-                "Column bar centred at y 758: from the board's bottom (338) to 1178, above the column clues; it "
-                "is clear above 1090 so the clock is not covered.");
+        m.frame(
+            s, std::string(z.name) + "/fill_0.png", kScreenW, pitch, rowBar(),
+            "Row bar centred at x 360: the full 720 width (clues and board), one cell pitch 540/n high; it "
+            "fades in from the left edge.");
+        m.frame(
+            s, std::string(z.name) + "/fill_1.png", pitch, kColBarH, colBar(),
+            "Column bar centred at y 758: from the board's bottom (338) to 1178, above the column clues; it "
+            "is clear above 1090 so the clock is not covered.");
     }
 
     // Drag pad tools at x 110/276/442/610 (pitch 166) and game pad tools at 344/495/641 (pitch 146-151).
-    const char* toolNote = "Game pad tools sit 146 apart (344, 495, 641), so 140 wide; 124 high clears the undo "
-                           "row at y 250 (board bottom at 338).";
+    const char* toolNote =
+        "Game pad tools sit 146 apart (344, 495, 641), so 140 wide; 124 high clears the undo "
+        "row at y 250 (board bottom at 338).";
     struct ToolDef {
         const char* base;
         Tool tool;
@@ -355,18 +366,21 @@ void addIngameSheet(Manifest& m) {
     for (ToolDef t : {ToolDef{"btn_v", Tool::Fill, "FILL"}, ToolDef{"btn_x", Tool::Cross, "CROSS"},
                       ToolDef{"btn_o", Tool::Tick, "MARK"}, ToolDef{"btn_vx", Tool::Cycle, "CYCLE"}}) {
         m.frame(s, std::string(t.base) + "_0.png", 140, 124, toolButton(t.tool, t.label, false), toolNote);
-        m.frame(s, std::string(t.base) + "_1.png", 140, 124, toolButton(t.tool, t.label, true), "Chosen / pressed state.");
+        m.frame(s, std::string(t.base) + "_1.png", 140, 124, toolButton(t.tool, t.label, true),
+                "Chosen / pressed state.");
     }
     const char* undoNote = "Game pad undo and redo are 99 apart (370, 469): 92 square.";
     m.frame(s, "btn_undo_0.png", 92, 92, iconButton(Icon::Undo, look::paper, false), undoNote);
     m.frame(s, "btn_undo_1.png", 92, 92, iconButton(Icon::Undo, look::paper, true), undoNote);
     m.frame(s, "btn_redo_0.png", 92, 92, iconButton(Icon::Redo, look::paper, false), undoNote);
     m.frame(s, "btn_redo_1.png", 92, 92, iconButton(Icon::Redo, look::paper, true), undoNote);
-    const char* hintNote = "Game pad hint at 640 between redo (ends 515) and the edge: 140 wide. The count is drawn "
-                           "by the game at (32, 30) and (56, 28): a paper pill sits there.";
+    const char* hintNote =
+        "Game pad hint at 640 between redo (ends 515) and the edge: 140 wide. The count is drawn "
+        "by the game at (32, 30) and (56, 28): a paper pill sits there.";
     m.frame(s, "btn_hint_0.png", 140, 104, hintButton(false, false), hintNote);
     m.frame(s, "btn_hint_1.png", 140, 104, hintButton(true, false), hintNote);
-    m.frame(s, "btn_hintp_0.png", 140, 104, hintButton(false, true), "Empty balance: a plus where the count goes.");
+    m.frame(s, "btn_hintp_0.png", 140, 104, hintButton(false, true),
+            "Empty balance: a plus where the count goes.");
     m.frame(s, "btn_hintp_1.png", 140, 104, hintButton(true, true), "Empty balance, pressed.");
     const char* arrowNote = "D-pad arms 66-70 from its centre (139, 160): 64 square buttons do not touch.";
     struct ArrowDef {
@@ -379,7 +393,8 @@ void addIngameSheet(Manifest& m) {
         m.frame(s, std::string(a.base) + "_1.png", 64, 64, arrowButton(a.icon, true), "Pressed.");
     }
     m.frame(s, "btn_pen.png", 296, 300, paintPen,
-            "Buttons at (79, 218), (216, 218), (78, 79), (216, 78) (y up), 120 each with 13 margins; the tip is the "
+            "Buttons at (79, 218), (216, 218), (78, 79), (216, 78) (y up), 120 each with 13 margins; the tip "
+            "is the "
             "top edge 53 from the right (penOffset), drawn as a pointer.");
     for (ToolDef t : {ToolDef{"btn_penv", Tool::Fill, "FILL"}, ToolDef{"btn_penx", Tool::Cross, "CROSS"},
                       ToolDef{"btn_peno", Tool::Tick, "MARK"}, ToolDef{"btn_penm", Tool::Move, "MOVE"}}) {
@@ -397,13 +412,15 @@ void addIngameSheet(Manifest& m) {
                 "Placed with its lower-left corner 78 from the pen's right and 30 below its top: a 48 badge "
                 "rises just above the tip.");
     }
-    m.frame(s, "cancel.png", 240, 80,
-            [](cairo_t* cr, double w, double h) {
-                drawLabelButton(cr, {0, 0, w, h}, {look::coral, "CANCEL", true, Icon::Close});
-            },
-            "At (360, 90) under the hint guide (y 240); the pad is gone while it shows.");
+    m.frame(
+        s, "cancel.png", 240, 80,
+        [](cairo_t* cr, double w, double h) {
+            drawLabelButton(cr, {0, 0, w, h}, {look::coral, "CANCEL", true, Icon::Close});
+        },
+        "At (360, 90) under the hint guide (y 240); the pad is gone while it shows.");
     m.frame(s, "top_bar.png", 145, 84, paintTopBar,
-            "At (72.5, 1128): from the left edge to 145; holds the mode label (y 1143) and stage number (y 1111).");
+            "At (72.5, 1128): from the left edge to 145; holds the mode label (y 1143) and stage number (y "
+            "1111).");
     struct Mode {
         const char* name;
         const char* text;
@@ -414,20 +431,24 @@ void addIngameSheet(Manifest& m) {
                     Mode{"special.png", "SPECIAL", pal::amberDark}}) {
         m.frame(s, md.name, 120, 28, modeLabel(md.text, md.c), "Upper half of the 145-wide top bar.");
     }
-    m.frame(s, "chbest.png", 54, 22,
-            [](cairo_t* cr, double w, double h) {
-                TextStyle st;
-                st.px = h * 0.82;
-                st.color = pal::amber;
-                st.align = Align::Right;
-                drawText(cr, "BEST", {0, 0, w - 7, h}, st);  // a gap before the time's first glyph
-            },
-            "At (338, 1154), left of the best time whose glyphs start at x 365: at most 54 wide.");
-    m.frame(s, "pause.png", 64, 64, iconButton(Icon::Pause, look::paper, false, 0.5), "Top-right at (678, 1128).");
+    m.frame(
+        s, "chbest.png", 54, 22,
+        [](cairo_t* cr, double w, double h) {
+            TextStyle st;
+            st.px = h * 0.82;
+            st.color = pal::amber;
+            st.align = Align::Right;
+            drawText(cr, "BEST", {0, 0, w - 7, h}, st);  // a gap before the time's first glyph
+        },
+        "At (338, 1154), left of the best time whose glyphs start at x 365: at most 54 wide.");
+    m.frame(s, "pause.png", 64, 64, iconButton(Icon::Pause, look::paper, false, 0.5),
+            "Top-right at (678, 1128).");
     for (const Language& lang : languages()) {
-        m.both(s, std::string("use_hint/") + lang.code + ".png", 640, 110,
-               [lang](cairo_t* cr, double w, double h) { paintUseHint(cr, w, h, lang); },
-               "At (360, 240) between the board (bottom 338) and the cancel button (top 130). Also written as a file.");
+        m.both(
+            s, std::string("use_hint/") + lang.code + ".png", 640, 110,
+            [lang](cairo_t* cr, double w, double h) { paintUseHint(cr, w, h, lang); },
+            "At (360, 240) between the board (bottom 338) and the cancel button (top 130). Also written as a "
+            "file.");
     }
 
     // Versus.
@@ -435,17 +456,21 @@ void addIngameSheet(Manifest& m) {
             "At (157, 1146) with the flag 33 left and the label 45 right of centre; the clock (x 330..456) "
             "lies between the two banners.");
     m.frame(s, "multi_top_player.png", 240, 56, playerBanner(pal::coral), "At (593, 1146): x 473..713.");
-    m.frame(s, "vs.png", 100, 70, paintVs, "Between the markers (298..473) and between the start cards (290..430).");
-    m.frame(s, "multi_top_0.png", 76, 76, marker(0), "Opponent markers are 83 apart (511, 594, 677): 76 square.");
+    m.frame(s, "vs.png", 100, 70, paintVs,
+            "Between the markers (298..473) and between the start cards (290..430).");
+    m.frame(s, "multi_top_0.png", 76, 76, marker(0),
+            "Opponent markers are 83 apart (511, 594, 677): 76 square.");
     m.frame(s, "multi_top_2.png", 76, 76, marker(2), "As multi_top_0.png.");
     m.frame(s, "clear_smile.png", 76, 76, marker(1), "Replaces a marker's frame: same size.");
     m.frame(s, "multitop_0.png", 60, 60, miniDot(false),
-            "Miniature cell: scaled 1/5 with a pitch of width / 5, so the 5 x 5 miniature is 60 wide on a 76 marker.");
+            "Miniature cell: scaled 1/5 with a pitch of width / 5, so the 5 x 5 miniature is 60 wide on a 76 "
+            "marker.");
     m.frame(s, "multitop_1.png", 60, 60, miniDot(true), "As multitop_0.png.");
     m.frame(s, "start.png", 400, 90, paintStart, "At (360, 797), above the panel (top 725).");
     m.frame(s, "multi_start_me.png", 260, 140, playerCard(pal::teal, "YOU"),
             "At (160, 625): flag at (w/2 - 55, h/2), name at (w/2 + 42, h/2), record at (w/2, h/2 - 45).");
-    m.frame(s, "multi_start_player.png", 260, 140, playerCard(pal::coral, "RIVAL"), "At (560, 625): x 430..690.");
+    m.frame(s, "multi_start_player.png", 260, 140, playerCard(pal::coral, "RIVAL"),
+            "At (560, 625): x 430..690.");
 }
 
 }  // namespace art

@@ -31,9 +31,18 @@ Painter padChoice(PadKind k, bool chosen) {
         b.pressed = chosen;
         b.textPx = 17;
         switch (k) {
-            case PadKind::Pen: b.icon = Icon::Pen; b.label = "PEN"; break;
-            case PadKind::GamePad: b.icon = Icon::Pad; b.label = "PAD"; break;
-            case PadKind::Drag: b.icon = Icon::Hand; b.label = "DRAG"; break;
+            case PadKind::Pen:
+                b.icon = Icon::Pen;
+                b.label = "PEN";
+                break;
+            case PadKind::GamePad:
+                b.icon = Icon::Pad;
+                b.label = "PAD";
+                break;
+            case PadKind::Drag:
+                b.icon = Icon::Hand;
+                b.label = "DRAG";
+                break;
         }
         drawLabelButton(cr, {0, 0, w, h}, b);
         if (chosen) {
@@ -83,7 +92,7 @@ void paintRewardButton(cairo_t* cr, double w, double h) {
 
 void paintSlidePanel(cairo_t* cr, double w, double h) {
     const Rect r{0, 0, w + 30, h};
-    fillRound(cr, r, 40, pal::ink.with(0.96));
+    fillRound(cr, r, 40, pal::ink);
     cairo_rectangle(cr, 0, 0, 6, h);
     setColor(cr, pal::teal);
     cairo_fill(cr);
@@ -91,7 +100,12 @@ void paintSlidePanel(cairo_t* cr, double w, double h) {
     st.px = 22;
     st.color = pal::tealLight;
     st.letterSpacing = 4;
-    drawText(cr, "GAME MENU", {20, h * 0.22, w - 40, 40}, st);
+    // The panel is shown at 1.2 times its height: draw the heading squeezed so that it ends up upright.
+    constexpr double kShownStretch = 1.2;
+    cairo_save(cr);
+    cairo_scale(cr, 1, 1 / kShownStretch);
+    drawText(cr, "GAME MENU", {20, h * 0.22 * kShownStretch, w - 40, 40}, st);
+    cairo_restore(cr);
 }
 
 Painter slideItem(const char* label, Icon icon, Script script, const ButtonLook& lk) {
@@ -211,7 +225,8 @@ Painter dayTile(int day, bool taken) {
         TextStyle amt;
         amt.px = 26;
         amt.color = taken ? pal::textGrey : pal::ink;
-        drawText(cr, std::string("+").append(std::to_string(kRewardGold[day - 1])), {r.x + 8, h - 44, r.w - 16, 32}, amt);
+        drawText(cr, std::string("+").append(std::to_string(kRewardGold[day - 1])),
+                 {r.x + 8, h - 44, r.w - 16, 32}, amt);
         if (taken) fillRound(cr, r, 16, pal::paper.with(0.35));
     };
 }
@@ -335,7 +350,9 @@ void paintPieceQuestion(cairo_t* cr, double w, double h) {
     drawIcon(cr, Icon::Question, w / 2, h / 2, w * 0.7, pal::white);
 }
 
-void paintPieceCell(cairo_t* cr, double w, double h) { fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 3, pal::ink); }
+void paintPieceCell(cairo_t* cr, double w, double h) {
+    fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 3, pal::ink);
+}
 
 // Header of the piece popup: the cut map (n x n white squares at global x 195) sits on a teal tile at
 // the left; pack number and board size are drawn by the game right of it.
@@ -346,7 +363,9 @@ void paintPieceHeader(cairo_t* cr, double w, double h) {
     drawIcon(cr, Icon::Puzzle, w - 70, h / 2, 70, pal::paperDeep.with(0.6));
 }
 
-void paintWhiteSquare(cairo_t* cr, double w, double h) { fillRound(cr, {0, 0, w, h}, 10, pal::white); }
+void paintWhiteSquare(cairo_t* cr, double w, double h) {
+    fillRound(cr, {0, 0, w, h}, 10, pal::white);
+}
 
 void paintBigLock(cairo_t* cr, double w, double h) {
     fillCircle(cr, w / 2, h / 2 + 4, w * 0.46, pal::shadow);
@@ -362,7 +381,9 @@ void paintPricePill(cairo_t* cr, double w, double h) {
     strokeRound(cr, r, r.h / 2, 2.5, pal::amberDark);
 }
 
-void paintCoinFrame(cairo_t* cr, double w, double h) { drawCoin(cr, w / 2, h / 2 - 2, w / 2 - 4); }
+void paintCoinFrame(cairo_t* cr, double w, double h) {
+    drawCoin(cr, w / 2, h / 2 - 2, w / 2 - 4);
+}
 
 Painter localButton(const ButtonLook& lk, const std::string& label, Icon icon, Script script) {
     return [=, &lk](cairo_t* cr, double w, double h) {
@@ -395,18 +416,24 @@ void addPopupSheet(Manifest& m) {
     m.frame(s, "btn_drag_0.png", 120, 100, padChoice(PadKind::Drag, false), padNote);
     m.frame(s, "btn_drag_1.png", 120, 100, padChoice(PadKind::Drag, true), "Chosen.");
     const char* rowNote = "Rows 124 apart (660, 536, 412, 288, 164): 360 x 100 inside the 520-wide panel.";
-    m.frame(s, "btn_soundon.png", 360, 100, menuButton("SOUND ON", Icon::SpeakerOn, look::paper, pal::teal), rowNote);
-    m.frame(s, "btn_soundoff.png", 360, 100, menuButton("SOUND OFF", Icon::SpeakerOff, look::paper, pal::paperDeep),
+    m.frame(s, "btn_soundon.png", 360, 100, menuButton("SOUND ON", Icon::SpeakerOn, look::paper, pal::teal),
             rowNote);
+    m.frame(s, "btn_soundoff.png", 360, 100,
+            menuButton("SOUND OFF", Icon::SpeakerOff, look::paper, pal::paperDeep), rowNote);
     m.frame(s, "btn_menu.png", 360, 100, menuButton("MAIN MENU", Icon::Home, look::paper, pal::sky), rowNote);
-    m.frame(s, "btn_retry.png", 360, 100, menuButton("RESTART", Icon::Retry, look::paper, pal::coral), rowNote);
-    m.frame(s, "btn_continue.png", 360, 100, menuButton("CONTINUE", Icon::Play, look::teal, pal::tealDark), rowNote);
-    m.frame(s, "btn_review.png", 360, 100, menuButton("RATE THE GAME", Icon::Star, look::paper, pal::amberDark),
+    m.frame(s, "btn_retry.png", 360, 100, menuButton("RESTART", Icon::Retry, look::paper, pal::coral),
             rowNote);
-    m.frame(s, "btn_reward.png", 360, 100, paintRewardButton,
-            "As the other rows; the player id is written at (w/2 + 55, h/2 - 24): a white strip waits there.");
-    m.frame(s, "btn_face.png", 360, 100, menuButton("COMMUNITY", Icon::People, look::paper, pal::sky), rowNote);
-    m.frame(s, "btn_info.png", 360, 100, menuButton("INFORMATION", Icon::Info, look::paper, pal::inkSoft), rowNote);
+    m.frame(s, "btn_continue.png", 360, 100, menuButton("CONTINUE", Icon::Play, look::teal, pal::tealDark),
+            rowNote);
+    m.frame(s, "btn_review.png", 360, 100,
+            menuButton("RATE THE GAME", Icon::Star, look::paper, pal::amberDark), rowNote);
+    m.frame(
+        s, "btn_reward.png", 360, 100, paintRewardButton,
+        "As the other rows; the player id is written at (w/2 + 55, h/2 - 24): a white strip waits there.");
+    m.frame(s, "btn_face.png", 360, 100, menuButton("COMMUNITY", Icon::People, look::paper, pal::sky),
+            rowNote);
+    m.frame(s, "btn_info.png", 360, 100, menuButton("INFORMATION", Icon::Info, look::paper, pal::inkSoft),
+            rowNote);
 
     // Game menu.
     m.frame(s, "slide.png", 280, 1280, paintSlidePanel,
@@ -422,7 +449,8 @@ void addPopupSheet(Manifest& m) {
                         SlideLang{"kr", Script::Korean, "업적", "순위표"},
                         SlideLang{"jp", Script::Japanese, "実績", "ランキング"}}) {
         m.frame(s, std::string(l.folder) + "/slide_achieve.png", 240, 80,
-                slideItem(l.achieve, Icon::Trophy, l.script, look::paper), "Items centred on the 280-wide panel.");
+                slideItem(l.achieve, Icon::Trophy, l.script, look::paper),
+                "Items centred on the 280-wide panel.");
         m.frame(s, std::string(l.folder) + "/slide_leader.png", 240, 80,
                 slideItem(l.leader, Icon::Podium, l.script, look::paper), "As slide_achieve.");
     }
@@ -434,15 +462,17 @@ void addPopupSheet(Manifest& m) {
     // Shop.
     m.frame(s, "shop.png", 200, 60, plate("SHOP"), "On the panel's top edge at (251, 1016).");
     m.frame(s, "shopbar.png", 480, 72, paintShopBar, "At (370, 927) under the gold pill (270..490).");
-    const char* tabNote = "Chosen 240 x 120, other 182 x 110: centres 282/494 and 252/462 make the pair touch "
-                          "(240/2 + 182/2 = 211, 212 and 210 apart) and y 791/796 give both the same top (851).";
+    const char* tabNote =
+        "Chosen 240 x 120, other 182 x 110: centres 282/494 and 252/462 make the pair touch "
+        "(240/2 + 182/2 = 211, 212 and 210 apart) and y 791/796 give both the same top (851).";
     m.frame(s, "shoph_0.png", 182, 110, shopTab(true, false), tabNote);
     m.frame(s, "shoph_1.png", 240, 120, shopTab(true, true),
             std::string(tabNote) + " The balance goes at (152, 86) / (187, 86): upper right.");
     m.frame(s, "shopc_0.png", 182, 110, shopTab(false, false), tabNote);
     m.frame(s, "shopc_1.png", 240, 120, shopTab(false, true), tabNote);
-    const char* productNote = "Rows 121 apart (658, 537, 415, 293): 440 x 110; the price label sits at "
-                              "(w/2 + 110, h/2), in the white slot.";
+    const char* productNote =
+        "Rows 121 apart (658, 537, 415, 293): 440 x 110; the price label sits at "
+        "(w/2 + 110, h/2), in the white slot.";
     m.frame(s, "shopc7000.png", 440, 110, goldProduct("7,000", 4), productNote);
     m.frame(s, "shopc3300.png", 440, 110, goldProduct("3,300", 3), productNote);
     m.frame(s, "shopc1000.png", 440, 110, goldProduct("1,000", 2), productNote);
@@ -458,9 +488,10 @@ void addPopupSheet(Manifest& m) {
             "At (360, 860), above the first row of days (top 792).");
     for (int day = 1; day <= 7; ++day) {
         const int w = day == 7 ? 283 : 129;
-        const char* note = day == 7 ? "Day 7 spans under days 3 and 4: its highlight is 285 x 147, so 283 x 145."
-                                    : "Days 150 apart; cc_effect (tile + 2 at (-1, -1)) and day 7's 285 x 147 make "
-                                      "the tiles 145 high and day 4 end where day 7 does (647.5): 129 wide.";
+        const char* note =
+            day == 7 ? "Day 7 spans under days 3 and 4: its highlight is 285 x 147, so 283 x 145."
+                     : "Days 150 apart; cc_effect (tile + 2 at (-1, -1)) and day 7's 285 x 147 make "
+                       "the tiles 145 high and day 4 end where day 7 does (647.5): 129 wide.";
         m.frame(s, "cc" + std::to_string(day) + "_0.png", w, 145, dayTile(day, false), note);
         m.frame(s, "cc" + std::to_string(day) + "_1.png", w, 145, dayTile(day, true), note);
     }
@@ -469,29 +500,36 @@ void addPopupSheet(Manifest& m) {
                           "A tile plus one unit all round; nine-slice for day 7 (285 x 147).");
     glow.nineSlice = true;
     glow.insets = {30, 30, 30, 30};
-    m.frame(s, "get.png", 220, 80,
-            [](cairo_t* cr, double w, double h) {
-                drawLabelButton(cr, {0, 0, w, h}, {look::teal, "GET", true, Icon::Check});
-            },
-            "At (363, 366), under the panel (bottom 455).");
+    m.frame(
+        s, "get.png", 220, 80,
+        [](cairo_t* cr, double w, double h) {
+            drawLabelButton(cr, {0, 0, w, h}, {look::teal, "GET", true, Icon::Check});
+        },
+        "At (363, 366), under the panel (bottom 455).");
 
     // Special package.
     m.frame(s, "speffect.png", 600, 600, paintRays, "Turning glow at (360, 780) behind the 538 x 420 panel.");
     m.frame(s, "package_0.png", 220, 160, paintGiftBox, "Picture on the panel's top edge at (360, 951).");
-    m.frame(s, "package_1.png", 460, 200, paintPackageText, "Text block at (360, 709) inside the panel (91..629).");
-    m.frame(s, "package_2.png", 260, 90, paintBuyButton, "Buy button at (360, 434) under the panel (bottom 530).");
+    m.frame(s, "package_1.png", 460, 200, paintPackageText,
+            "Text block at (360, 709) inside the panel (91..629).");
+    m.frame(s, "package_2.png", 260, 90, paintBuyButton,
+            "Buy button at (360, 434) under the panel (bottom 530).");
 
     // Special pieces.
-    m.frame(s, "special_3.png", 455, 455, paintPieceBase,
-            "Piece tiles are 455/n + 2 apart and scaled 1/n, so a tile is 455; it is also the board holding them "
-            "and the base of a piece picture.");
-    m.frame(s, "special_2.png", 455, 455, paintPieceLocked, "Tile of a piece not yet cleared: as special_3.png.");
+    m.frame(
+        s, "special_3.png", 455, 455, paintPieceBase,
+        "Piece tiles are 455/n + 2 apart and scaled 1/n, so a tile is 455; it is also the board holding them "
+        "and the base of a piece picture.");
+    m.frame(s, "special_2.png", 455, 455, paintPieceLocked,
+            "Tile of a piece not yet cleared: as special_3.png.");
     m.frame(s, "special_4.png", 200, 200, paintPieceQuestion, "Centred on special_2.png.");
     m.frame(s, "special5x5.png", 91, 91, paintPieceCell,
             "455 / 5: one cell of a piece picture at scale 5/s; at scale 5 it darkens the whole 455 board.");
-    m.frame(s, "spselectbar.png", 480, 160, paintPieceHeader,
-            "At (360, 850): 120..600 holds the cut map at x 195 (126..264 for n = 5) and the texts (283..430).");
-    m.frame(s, "sp_white.png", 130, 130, paintWhiteSquare, "Cut map squares are 130/n + 2 apart, scaled 1/n: 130.");
+    m.frame(
+        s, "spselectbar.png", 480, 160, paintPieceHeader,
+        "At (360, 850): 120..600 holds the cut map at x 195 (126..264 for n = 5) and the texts (283..430).");
+    m.frame(s, "sp_white.png", 130, 130, paintWhiteSquare,
+            "Cut map squares are 130/n + 2 apart, scaled 1/n: 130.");
     m.frame(s, "spselectlock.png", 200, 200, paintBigLock, "At (360, 537) over the darkened board.");
     m.frame(s, "spcoinbg.png", 180, 60, paintPricePill,
             "At (360, 411): 270..450 holds the coin at 322 (scaled 0.7) and the price centred at 385.");

@@ -1,4 +1,5 @@
 // Frames of the result screens: classic and challenge clears, versus win and loss.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,14 +31,15 @@ void paintResultRays(cairo_t* cr, double w, double h) {
 
 void paintRibbon(cairo_t* cr, double w, double h, const char* text, Color face) {
     // A banner with folded ends.
-    const double fold = h * 0.35;
-    for (int side : {0, 1}) {
-        const double x = side == 0 ? 0 : w - fold * 2;
-        cairo_move_to(cr, x, h * 0.2);
-        cairo_line_to(cr, x + fold * 2, h * 0.2);
-        cairo_line_to(cr, x + fold * 2, h * 0.95);
-        cairo_line_to(cr, x, h * 0.95);
-        cairo_line_to(cr, x + (side == 0 ? fold : fold), h * 0.575);
+    const double fold = std::min(h * 0.35, w * 0.08);
+    for (int side : {-1, 1}) {
+        // A notched tail tucked behind each end of the band.
+        const double outer = side < 0 ? 0 : w, inner = side < 0 ? fold * 2 : w - fold * 2;
+        cairo_move_to(cr, outer, h * 0.2);
+        cairo_line_to(cr, inner, h * 0.2);
+        cairo_line_to(cr, inner, h * 0.95);
+        cairo_line_to(cr, outer, h * 0.95);
+        cairo_line_to(cr, outer - side * fold * 0.8, h * 0.575);
         cairo_close_path(cr);
         setColor(cr, face.mix(pal::black, 0.25));
         cairo_fill(cr);
@@ -88,9 +90,15 @@ void paintPictureFrame(cairo_t* cr, double w, double h) {
     fillRound(cr, {3, 3, w - 6, h - 6}, 8, pal::tealLight);
 }
 
-void paintPictureBase(cairo_t* cr, double w, double h) { cairo_rectangle(cr, 0, 0, w, h); setColor(cr, pal::paper); cairo_fill(cr); }
+void paintPictureBase(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColor(cr, pal::paper);
+    cairo_fill(cr);
+}
 
-void paintPictureCell(cairo_t* cr, double w, double h) { fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 5, pal::ink); }
+void paintPictureCell(cairo_t* cr, double w, double h) {
+    fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 5, pal::ink);
+}
 
 void paintUnknownPiece(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
@@ -118,7 +126,9 @@ Painter rankLabel(const char* text, Color medal) {
     };
 }
 
-void paintWin(cairo_t* cr, double w, double h) { paintRibbon(cr, w, h, "YOU WIN", pal::teal); }
+void paintWin(cairo_t* cr, double w, double h) {
+    paintRibbon(cr, w, h, "YOU WIN", pal::teal);
+}
 
 void paintLose(cairo_t* cr, double w, double h) {
     drawPanel(cr, {0, 0, w, h}, 30);
@@ -134,7 +144,9 @@ void paintLose(cairo_t* cr, double w, double h) {
     drawText(cr, "Good game. Try again?", {30, 118, w - 60, 40}, sub);
 }
 
-void paintVersusPanel(cairo_t* cr, double w, double h) { drawPanel(cr, {0, 0, w, h}, 34); }
+void paintVersusPanel(cairo_t* cr, double w, double h) {
+    drawPanel(cr, {0, 0, w, h}, 34);
+}
 
 void paintReward(cairo_t* cr, double w, double h) {
     const Rect r{6, 6, w - 12, h - 14};
@@ -157,32 +169,38 @@ void paintReward(cairo_t* cr, double w, double h) {
 
 void addResultSheet(Manifest& m) {
     const std::string s = "result";
-    m.frame(s, "reeffect.png", 640, 640, paintResultRays, "Turning rays behind the 369 x 390 panel; round, so "
+    m.frame(s, "reeffect.png", 640, 640, paintResultRays,
+            "Turning rays behind the 369 x 390 panel; round, so "
             "turning never shows a corner.");
-    m.frame(s, "clear.png", 300, 60,
-            [](cairo_t* cr, double w, double h) { paintRibbon(cr, w, h, "CLEAR!", pal::amberDark); },
-            "Title on the panel's top edge: its bottom meets the bar below (866 and 927): 60 high.");
+    m.frame(
+        s, "clear.png", 300, 60,
+        [](cairo_t* cr, double w, double h) { paintRibbon(cr, w, h, "CLEAR!", pal::amberDark); },
+        "Title on the panel's top edge: its bottom meets the bar below (866 and 927): 60 high.");
     m.frame(s, "resultbar.png", 250, 40, paintResultBar,
             "At (360, 846) / (360, 907): 250 wide ends before the share badge (from 485).");
     const char* btnNote = "Classic buttons at x 196, 360, 527 (y ~356): 150 wide keeps 14 between them.";
     m.frame(s, "result_menu.png", 150, 110, resultButton(look::paper, "MENU", Icon::Home), btnNote);
     m.frame(s, "result_retry.png", 150, 110, resultButton(look::coral, "RETRY", Icon::Retry), btnNote);
     m.frame(s, "result_next.png", 150, 110, resultButton(look::teal, "NEXT", Icon::Next), btnNote);
-    m.frame(s, "result_share.png", 46, 46, paintShareBadge,
-            "At (517, 808) and (508, 880): 46 keeps it clear of the picture frame (ends 486) and of the bar.");
+    m.frame(
+        s, "result_share.png", 46, 46, paintShareBadge,
+        "At (517, 808) and (508, 880): 46 keeps it clear of the picture frame (ends 486) and of the bar.");
     m.frame(s, "clearbg.png", 252, 252, paintPictureFrame, "A 6-unit frame around the 240 picture.");
     m.frame(s, "result_0.png", kPicture, kPicture, paintPictureBase,
             "Picture base: 240 inside the panel (369 wide); 240 / n is whole (48, 24, 16, 12).");
     m.frame(s, "result5x5.png", kPicture / 5, kPicture / 5, paintPictureCell,
             "Pitch 240 / n and scale 5/n: one cell at n = 5 is 48.");
-    m.frame(s, "resultQ.png", kPicture, kPicture, paintUnknownPiece, "Stands in for a piece picture: as result_0.png.");
+    m.frame(s, "resultQ.png", kPicture, kPicture, paintUnknownPiece,
+            "Stands in for a piece picture: as result_0.png.");
     m.frame(s, "challenge_0.png", 108, 34, rankLabel("1ST", pal::amber),
             "Centres 277, 282, 284 with one right edge at 331 (times start at 333): 108, 98, 94 wide.");
     m.frame(s, "challenge_1.png", 98, 34, rankLabel("2ND", hex(0xa9b4bc)), "See challenge_0.png.");
     m.frame(s, "challenge_2.png", 94, 34, rankLabel("3RD", hex(0xc28a5c)), "See challenge_0.png.");
-    m.frame(s, "multi_win.png", 250, 100, paintWin, "At (360, 775): above the panel (top 725), left of the share "
+    m.frame(s, "multi_win.png", 250, 100, paintWin,
+            "At (360, 775): above the panel (top 725), left of the share "
             "badge at 513.");
-    m.frame(s, "multi_lose.png", 400, 200, paintLose, "At (360, 664), above the menu and retry buttons (y 400).");
+    m.frame(s, "multi_lose.png", 400, 200, paintLose,
+            "At (360, 664), above the menu and retry buttons (y 400).");
     m.frame(s, "result_bg.png", 680, 220, paintVersusPanel,
             "At (357, 615): holds the two 260-wide cards at 160 and 560 and the reward at (360, 620).");
     m.frame(s, "reward.png", 320, 150, paintReward, "Inside the panel (505..725), pulsing to 1.05.");

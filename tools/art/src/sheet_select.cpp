@@ -36,7 +36,8 @@ Painter pageButton(PageIcon p) {
         if (edge) {
             const double dir = right ? 1 : -1;
             drawIcon(cr, tri, cx - dir * s * 0.16, cy, s * 0.9, pal::ink);
-            fillRound(cr, {cx + dir * s * 0.3 - s * 0.06, cy - s * 0.3, s * 0.12, s * 0.6}, s * 0.04, pal::ink);
+            fillRound(cr, {cx + dir * s * 0.3 - s * 0.06, cy - s * 0.3, s * 0.12, s * 0.6}, s * 0.04,
+                      pal::ink);
         } else {
             drawIcon(cr, tri, cx, cy, s, pal::ink);
         }
@@ -49,10 +50,11 @@ Painter stageCard(bool cleared) {
     return [=](cairo_t* cr, double w, double h) {
         const Rect r{2, 2, w - 4, h - 6};
         fillRound(cr, r.moved(0, 4), 16, pal::shadow);
-        fillRoundVertical(cr, r, 16, cleared ? pal::paper : pal::paper.mix(pal::paperShade, 0.5), pal::paperShade);
+        fillRoundVertical(cr, r, 16, cleared ? pal::paper : pal::paper.mix(pal::paperShade, 0.5),
+                          pal::paperShade);
         const double numberBand = h - 162;  // from the top down to the picture window
-        fillRound(cr, {r.x + 8, r.y + 6, r.w - 16, numberBand - 8}, 10, cleared ? pal::tealLight.with(0.55)
-                                                                              : pal::paperEdge.with(0.45));
+        fillRound(cr, {r.x + 8, r.y + 6, r.w - 16, numberBand - 8}, 10,
+                  cleared ? pal::tealLight.with(0.55) : pal::paperEdge.with(0.45));
         const Rect window{(w - kPicture) / 2, h - 42 - kPicture, kPicture, kPicture};
         fillRound(cr, window.inset(-3), 6, cleared ? pal::teal : pal::paperEdge);
         if (!cleared) {
@@ -73,9 +75,13 @@ Painter stageCard(bool cleared) {
     };
 }
 
-void paintPictureBase(cairo_t* cr, double w, double h) { fillRound(cr, {0, 0, w, h}, 4, pal::paper); }
+void paintPictureBase(cairo_t* cr, double w, double h) {
+    fillRound(cr, {0, 0, w, h}, 4, pal::paper);
+}
 
-void paintPictureCell(cairo_t* cr, double w, double h) { fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 3, pal::ink); }
+void paintPictureCell(cairo_t* cr, double w, double h) {
+    fillRound(cr, {0.5, 0.5, w - 1, h - 1}, 3, pal::ink);
+}
 
 // The special pack cell: number top-left at (37, 180), state top-right (percent at 98.5-120, clear badge
 // at 100, lock at (115, 188)), the 120 picture window at (68, 98), size label at y 20 (all y up).
@@ -97,8 +103,8 @@ Painter cutPicture(int n) {
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
                 const Rect c{x * p + 2, y * p + 2, p - 4, p - 4};
-                fillRound(cr, c, std::min(8.0, p * 0.15), ((x + y) % 2 == 0) ? pal::paperEdge.with(0.55)
-                                                                          : pal::paperEdge.with(0.3));
+                fillRound(cr, c, std::min(8.0, p * 0.15),
+                          ((x + y) % 2 == 0) ? pal::paperEdge.with(0.55) : pal::paperEdge.with(0.3));
             }
         }
         TextStyle st;
@@ -167,24 +173,30 @@ Painter shine(int frame) {
 void addSelectSheet(Manifest& m) {
     const std::string s = "select";
     m.frame(s, "bg2.png", 720, 1280, paintSelectOverlay,
-            "Full-screen overlay at (360, 640) over bg.png: a well behind the cells and a strip for the page buttons.");
-    const char* titleNote = "At (360, 1130) between the back button (ends 75) and the pack button (starts 572).";
+            "Full-screen overlay at (360, 640) over bg.png: a well behind the cells and a strip for the page "
+            "buttons.");
+    const char* titleNote =
+        "At (360, 1130) between the back button (ends 75) and the pack button (starts 572).";
     m.frame(s, "top_easy.png", 400, 84, screenTitle("EASY", pal::teal), titleNote);
     m.frame(s, "top_normal.png", 400, 84, screenTitle("NORMAL", pal::sky), titleNote);
     m.frame(s, "top_hard.png", 400, 84, screenTitle("HARD", pal::coral), titleNote);
     m.frame(s, "top_special.png", 400, 84, screenTitle("SPECIAL", pal::amberDark), titleNote);
-    const char* pageNote = "At x 124, 232, 490, 597 (y 70): 92 wide leaves room for the page counter (297..423).";
+    const char* pageNote =
+        "At x 124, 232, 490, 597 (y 70): 92 wide leaves room for the page counter (297..423).";
     m.frame(s, "bottombtn_0.png", 92, 84, pageButton(PageIcon::First), pageNote);
     m.frame(s, "bottombtn_1.png", 92, 84, pageButton(PageIcon::Prev), pageNote);
     m.frame(s, "bottombtn_2.png", 92, 84, pageButton(PageIcon::Next), pageNote);
     m.frame(s, "bottombtn_3.png", 92, 84, pageButton(PageIcon::Last), pageNote);
-    const char* cardNote = "Cells 157 apart in x and 214 in y; the stage number goes at (70, 184): 140 wide centres "
-                           "it, 204 high puts it in a top band above the 120 picture window (42..162).";
+    const char* cardNote =
+        "Cells 157 apart in x and 214 in y; the stage number goes at (70, 184): 140 wide centres "
+        "it, 204 high puts it in a top band above the 120 picture window (42..162).";
     m.frame(s, "stage_0.png", 140, 204, stageCard(false), cardNote);
     m.frame(s, "stage_1.png", 140, 204, stageCard(true), cardNote);
-    m.frame(s, "stagebg_0.png", 120, 120, paintPictureBase,
-            "Picture base: w / n is whole for n = 5, 10, 15, 20 (24, 12, 8, 6); also the pack thumbnail base.");
-    m.frame(s, "stage5x5.png", 24, 24, paintPictureCell, "120 / 5: scaled 5/n it is exactly one cell of the picture.");
+    m.frame(
+        s, "stagebg_0.png", 120, 120, paintPictureBase,
+        "Picture base: w / n is whole for n = 5, 10, 15, 20 (24, 12, 8, 6); also the pack thumbnail base.");
+    m.frame(s, "stage5x5.png", 24, 24, paintPictureCell,
+            "120 / 5: scaled 5/n it is exactly one cell of the picture.");
     m.frame(s, "stagea_0.png", 136, 196, paintPackCell,
             "The thumbnail and cut picture are centred at (68, 98): the cell's centre. Number at (37, 180), "
             "size label at y 20.");
@@ -194,7 +206,8 @@ void addSelectSheet(Manifest& m) {
                 "Centred on the pack cell's 120 window.");
     }
     m.frame(s, "splock.png", 36, 40, paintLockBadge, "At (115, 188) in the pack cell: the top-right corner.");
-    m.frame(s, "spclear.png", 64, 28, paintClearBadge, "At (100, 180): 68..132, right of the pack number (ends 67).");
+    m.frame(s, "spclear.png", 64, 28, paintClearBadge,
+            "At (100, 180): 68..132, right of the pack number (ends 67).");
     m.frame(s, "sppack.png", 120, 72, paintPackButton, "At (632, 1130): 572..692, right of the title plate.");
     for (int i = 0; i <= 12; ++i) {
         m.frame(s, "sp_" + std::to_string(i) + ".png", 120, 72, shine(i),

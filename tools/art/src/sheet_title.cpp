@@ -17,7 +17,8 @@ void drawMiniPicture(cairo_t* cr, Rect r, const char* const* rows, int n, Color 
     const double pitch = r.w / n;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const Rect c{r.x + x * pitch + pitch * 0.06, r.y + y * pitch + pitch * 0.06, pitch * 0.88, pitch * 0.88};
+            const Rect c{r.x + x * pitch + pitch * 0.06, r.y + y * pitch + pitch * 0.06, pitch * 0.88,
+                         pitch * 0.88};
             fillRound(cr, c, pitch * 0.18, rows[y][x] == '1' ? fill : empty);
         }
     }
@@ -127,43 +128,55 @@ Painter serviceButton(const ButtonLook& lk, const char* label, Icon icon, bool s
 void addTitleSheet(Manifest& m) {
     const std::string s = "title";
     m.frame(s, "title_0.png", 140, 140, paintEmblem,
-            "At (72, 1010), behind (z -10) the first title letter at (121, 956): a tilted tile the letters hop in "
+            "At (72, 1010), behind (z -10) the first title letter at (121, 956): a tilted tile the letters "
+            "hop in "
             "front of.");
     m.frame(s, "mainani.png", 64, 64, paintFloatingCells, "Background decoration, also shown at scale 2.");
     m.frame(s, "title_sub.png", 380, 40, paintSubtitle,
-            "The title's subtitle frame at (380, 866): between the letters (bottom 926) and the mode cards (top 771).");
-    m.both(s, "kr/title.png", 260, 56, localTitle("셀테일", Script::Korean),
-           "At (555, 1055): 1027..1083, above the letters even at the top of their hop (1016). Frame and file.");
+            "The title's subtitle frame at (380, 866): between the letters (bottom 926) and the mode cards "
+            "(top 771).");
+    m.both(
+        s, "kr/title.png", 260, 56, localTitle("셀테일", Script::Korean),
+        "At (555, 1055): 1027..1083, above the letters even at the top of their hop (1016). Frame and file.");
     m.both(s, "jp/title.png", 260, 56, localTitle("セルテイル", Script::Japanese), "As kr/title.png.");
     m.frame(s, "bar.png", 720, 130, paintBottomBar,
             "Bottom bar resting on the bottom edge; its items are 100 high, 15 above the edge (15..115).");
-    m.frame(s, "plus.png", 36, 36,
-            [](cairo_t* cr, double w, double h) {
-                fillCircle(cr, w / 2, h / 2, w / 2 - 1, pal::teal);
-                drawIcon(cr, Icon::Plus, w / 2, h / 2, w * 0.62, pal::white);
-            },
-            "At (451, 1127) on the right end of the gold pill (251..471).");
-    m.frame(s, "btn_option.png", 64, 64,
-            [](cairo_t* cr, double w, double h) {
-                const Rect face = drawButton(cr, {0, 0, w, h}, look::paper, h / 2);
-                drawIcon(cr, Icon::Gear, face.cx(), face.cy(), face.h * 0.66, pal::ink);
-            },
-            "Top-right at (677, 1128.5).");
-    const char* cardNote = "Mode cards at x 148, 363, 583 (y 656) and 255, 471 (y 403): 200 wide leaves 15-20 between "
-                           "them; 230 high leaves 23 between the rows.";
+    m.frame(
+        s, "plus.png", 36, 36,
+        [](cairo_t* cr, double w, double h) {
+            fillCircle(cr, w / 2, h / 2, w / 2 - 1, pal::teal);
+            drawIcon(cr, Icon::Plus, w / 2, h / 2, w * 0.62, pal::white);
+        },
+        "At (451, 1127) on the right end of the gold pill (251..471).");
+    m.frame(
+        s, "btn_option.png", 64, 64,
+        [](cairo_t* cr, double w, double h) {
+            const Rect face = drawButton(cr, {0, 0, w, h}, look::paper, h / 2);
+            drawIcon(cr, Icon::Gear, face.cx(), face.cy(), face.h * 0.66, pal::ink);
+        },
+        "Top-right at (677, 1128.5).");
+    const char* cardNote =
+        "Mode cards at x 148, 363, 583 (y 656) and 255, 471 (y 403): 200 wide leaves 15-20 between "
+        "them; 230 high leaves 23 between the rows.";
     m.frame(s, "btn_easy.png", 200, 230, modeCard({"EASY", look::teal, kHeart, 5, "STAGES 1-208"}), cardNote);
-    m.frame(s, "btn_normal.png", 200, 230, modeCard({"NORMAL", look::sky, kHouse, 7, "STAGES 1-208"}), cardNote);
+    m.frame(s, "btn_normal.png", 200, 230, modeCard({"NORMAL", look::sky, kHouse, 7, "STAGES 1-208"}),
+            cardNote);
     m.frame(s, "btn_hard.png", 200, 230, modeCard({"HARD", look::coral, kCat, 9, "STAGES 1-208"}), cardNote);
-    m.frame(s, "btn_special.png", 200, 230, modeCard({"SPECIAL", look::amber, kPieces, 4, "PICTURE PACKS"}), cardNote);
-    m.frame(s, "btn_challenge.png", 200, 230, modeCard({"CHALLENGE", look::plum, kClock, 7, "20 x 20 RACE"}), cardNote);
-    const char* serviceNote = "Row at y 188 with x 90, 360, 630: 160 wide keeps 10 from the edges; 96 high sits "
-                              "above the bottom bar (top 130).";
-    m.frame(s, "btn_achieve.png", 160, 96, serviceButton(look::paper, "ACHIEVEMENTS", Icon::Trophy), serviceNote);
+    m.frame(s, "btn_special.png", 200, 230, modeCard({"SPECIAL", look::amber, kPieces, 4, "PICTURE PACKS"}),
+            cardNote);
+    m.frame(s, "btn_challenge.png", 200, 230, modeCard({"CHALLENGE", look::plum, kClock, 7, "20 x 20 RACE"}),
+            cardNote);
+    const char* serviceNote =
+        "Row at y 188 with x 90, 360, 630: 160 wide keeps 10 from the edges; 96 high sits "
+        "above the bottom bar (top 130).";
+    m.frame(s, "btn_achieve.png", 160, 96, serviceButton(look::paper, "ACHIEVEMENTS", Icon::Trophy),
+            serviceNote);
     m.frame(s, "btn_leader.png", 160, 96, serviceButton(look::paper, "RANKING", Icon::Podium), serviceNote);
-    const char* barNote = "Bottom-bar items at x 87, 259.2, 453.6, 648: widths 154, 124, 198, 124 give equal 33 gaps "
-                          "and 10 margins; 100 high.";
+    const char* barNote =
+        "Bottom-bar items at x 87, 259.2, 453.6, 648: widths 154, 124, 198, 124 give equal 33 gaps "
+        "and 10 margins; 100 high.";
     m.frame(s, "bottomshare.png", 124, 100, serviceButton(look::ink, "SHARE", Icon::Share), barNote);
-    m.frame(s, "bottomface.png", 198, 100, serviceButton(look::sky, "COMMUNITY", Icon::People, false), barNote);
+    m.frame(s, "bottomface.png", 198, 100, serviceButton(look::sky, "SOCIAL", Icon::People, false), barNote);
     m.frame(s, "bottompad.png", 124, 100, serviceButton(look::ink, "MENU", Icon::Menu), barNote);
 }
 

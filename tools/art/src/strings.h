@@ -9,7 +9,7 @@
 namespace art {
 
 struct Language {
-    const char* code;   // the language code the game builds image names from
+    const char* code;  // the language code the game builds image names from
     Script script;
     const char* useHint;   // instruction shown while a hint cell is chosen
     const char* purchase;  // unlock a special pack

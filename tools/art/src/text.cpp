@@ -32,31 +32,46 @@ cairo_font_options_t* gFontOptions = nullptr;
 
 const char* family(Script s) {
     switch (s) {
-        case Script::Latin: return "Noto Sans,DejaVu Sans";
-        case Script::Korean: return "Noto Sans CJK KR,Noto Sans";
-        case Script::Japanese: return "Noto Sans CJK JP,Noto Sans";
-        case Script::ChineseTW: return "Noto Sans CJK TC,Noto Sans";
-        case Script::ChineseCN: return "Noto Sans CJK SC,Noto Sans";
-        case Script::Thai: return "Noto Sans Thai,Noto Sans";
-        case Script::Devanagari: return "Noto Sans Devanagari,Noto Sans";
+        case Script::Latin:
+            return "Noto Sans,DejaVu Sans";
+        case Script::Korean:
+            return "Noto Sans CJK KR,Noto Sans";
+        case Script::Japanese:
+            return "Noto Sans CJK JP,Noto Sans";
+        case Script::ChineseTW:
+            return "Noto Sans CJK TC,Noto Sans";
+        case Script::ChineseCN:
+            return "Noto Sans CJK SC,Noto Sans";
+        case Script::Thai:
+            return "Noto Sans Thai,Noto Sans";
+        case Script::Devanagari:
+            return "Noto Sans Devanagari,Noto Sans";
     }
     return "Noto Sans";
 }
 
 const char* language(Script s) {
     switch (s) {
-        case Script::Latin: return "en";
-        case Script::Korean: return "ko";
-        case Script::Japanese: return "ja";
-        case Script::ChineseTW: return "zh-tw";
-        case Script::ChineseCN: return "zh-cn";
-        case Script::Thai: return "th";
-        case Script::Devanagari: return "hi";
+        case Script::Latin:
+            return "en";
+        case Script::Korean:
+            return "ko";
+        case Script::Japanese:
+            return "ja";
+        case Script::ChineseTW:
+            return "zh-tw";
+        case Script::ChineseCN:
+            return "zh-cn";
+        case Script::Thai:
+            return "th";
+        case Script::Devanagari:
+            return "hi";
     }
     return "en";
 }
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& st, double px, double wrapWidth) {
+PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& st, double px,
+                        double wrapWidth) {
     PangoContext* ctx = pango_font_map_create_context(gFontMap);
     pango_cairo_context_set_font_options(ctx, gFontOptions);
     pango_context_set_language(ctx, pango_language_from_string(language(st.script)));
@@ -73,7 +88,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& s
 
     if (st.letterSpacing != 0) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(st.letterSpacing * PANGO_SCALE)));
+        pango_attr_list_insert(
+            attrs, pango_attr_letter_spacing_new(static_cast<int>(st.letterSpacing * PANGO_SCALE)));
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
     }
@@ -97,8 +113,10 @@ void initFonts() {
     for (const char* const* f = kFontFiles; *f; ++f) {
         struct stat sb;
         if (stat(*f, &sb) != 0 || !FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(*f))) {
-            std::fprintf(stderr, "%s:%d: font file missing: %s (install fonts-noto-core, fonts-noto-cjk, "
-                         "fonts-dejavu-core)\n", __FILE__, __LINE__, *f);
+            std::fprintf(stderr,
+                         "%s:%d: font file missing: %s (install fonts-noto-core, fonts-noto-cjk, "
+                         "fonts-dejavu-core)\n",
+                         __FILE__, __LINE__, *f);
             std::exit(1);
         }
     }
@@ -111,7 +129,9 @@ void initFonts() {
     cairo_font_options_set_hint_metrics(gFontOptions, CAIRO_HINT_METRICS_OFF);
 }
 
-const char* const* fontFiles() { return kFontFiles; }
+const char* const* fontFiles() {
+    return kFontFiles;
+}
 
 double textWidth(const std::string& utf8, TextStyle style) {
     PangoLayout* layout = makeLayout(nullptr, utf8, style, style.px, 0);
@@ -130,15 +150,19 @@ double drawText(cairo_t* cr, const std::string& utf8, Rect box, TextStyle st) {
         if (layout) g_object_unref(layout);
         layout = makeLayout(cr, utf8, st, px, st.wrap ? box.w : 0);
         pango_layout_get_extents(layout, &ink, &logical);
-        const double w = static_cast<double>(st.wrap ? ink.width : logical.width) / PANGO_SCALE + st.outlineWidth;
-        const double h = static_cast<double>(st.inkCenter ? ink.height : logical.height) / PANGO_SCALE + st.outlineWidth;
+        const double w =
+            static_cast<double>(st.wrap ? ink.width : logical.width) / PANGO_SCALE + st.outlineWidth;
+        const double h =
+            static_cast<double>(st.inkCenter ? ink.height : logical.height) / PANGO_SCALE + st.outlineWidth;
         if ((w <= box.w || st.wrap) && h <= box.h) break;
         px *= 0.95;
     }
-    const double inkX = static_cast<double>(ink.x) / PANGO_SCALE, inkW = static_cast<double>(ink.width) / PANGO_SCALE;
+    const double inkX = static_cast<double>(ink.x) / PANGO_SCALE,
+                 inkW = static_cast<double>(ink.width) / PANGO_SCALE;
     const double logX = static_cast<double>(logical.x) / PANGO_SCALE;
     const double logW = static_cast<double>(logical.width) / PANGO_SCALE;
-    const double top = st.inkCenter ? static_cast<double>(ink.y) / PANGO_SCALE : static_cast<double>(logical.y) / PANGO_SCALE;
+    const double top = st.inkCenter ? static_cast<double>(ink.y) / PANGO_SCALE
+                                    : static_cast<double>(logical.y) / PANGO_SCALE;
     const double height = st.inkCenter ? static_cast<double>(ink.height) / PANGO_SCALE
                                        : static_cast<double>(logical.height) / PANGO_SCALE;
     double x;

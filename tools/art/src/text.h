@@ -20,12 +20,12 @@ struct TextStyle {
     bool bold = true;
     Color color = pal::ink;
     Align align = Align::Center;
-    bool wrap = false;           // wrap at the box width instead of shrinking to it
-    double lineSpacing = 1.0;    // factor on the font's line height when wrapping
+    bool wrap = false;         // wrap at the box width instead of shrinking to it
+    double lineSpacing = 1.0;  // factor on the font's line height when wrapping
     Color outline = {0, 0, 0, 0};
     double outlineWidth = 0;
-    bool inkCenter = true;       // centre the visible glyphs vertically (else the logical box)
-    double letterSpacing = 0;    // extra pixels between letters
+    bool inkCenter = true;     // centre the visible glyphs vertically (else the logical box)
+    double letterSpacing = 0;  // extra pixels between letters
 };
 
 // Loads the font files; exits with a message naming the missing file when one is absent.

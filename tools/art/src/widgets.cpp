@@ -4,7 +4,9 @@
 
 namespace art {
 
-double lipDepth(double h) { return std::clamp(h * 0.07, 3.0, 8.0); }
+double lipDepth(double h) {
+    return std::clamp(h * 0.07, 3.0, 8.0);
+}
 
 Rect drawButton(cairo_t* cr, Rect r, const ButtonLook& lk, double radius, bool pressed) {
     const double lip = lipDepth(r.h);
@@ -89,7 +91,8 @@ void drawTitlePlate(cairo_t* cr, Rect r, const std::string& label, Color face, C
     drawText(cr, label, body.inset(body.h * 0.45, body.h * 0.2), st);
 }
 
-void drawRoundBadge(cairo_t* cr, double cx, double cy, double radius, Color face, Icon icon, Color iconColor) {
+void drawRoundBadge(cairo_t* cr, double cx, double cy, double radius, Color face, Icon icon,
+                    Color iconColor) {
     fillCircle(cr, cx, cy + radius * 0.08, radius, pal::shadow);
     fillCircle(cr, cx, cy, radius * 0.96, pal::white);
     fillCircle(cr, cx, cy, radius * 0.82, face);

@@ -39,8 +39,8 @@ struct ButtonSpec {
     Icon icon = Icon::Play;
     bool pressed = false;
     bool stacked = false;
-    double radius = -1;     // default: a third of the height
-    double textPx = 0;      // default: from the height
+    double radius = -1;  // default: a third of the height
+    double textPx = 0;   // default: from the height
     Script script = Script::Latin;
 };
 void drawLabelButton(cairo_t* cr, Rect r, const ButtonSpec& spec);
@@ -49,7 +49,8 @@ void drawLabelButton(cairo_t* cr, Rect r, const ButtonSpec& spec);
 void drawPanel(cairo_t* cr, Rect r, double radius, Color face = pal::paper, Color edge = pal::paperEdge);
 
 // A pill-shaped title plate (dark ink, light letters) used for screen and popup titles.
-void drawTitlePlate(cairo_t* cr, Rect r, const std::string& label, Color face = pal::ink, Color text = pal::paper);
+void drawTitlePlate(cairo_t* cr, Rect r, const std::string& label, Color face = pal::ink,
+                    Color text = pal::paper);
 
 // A small round badge with an icon.
 void drawRoundBadge(cairo_t* cr, double cx, double cy, double radius, Color face, Icon icon, Color iconColor);
