@@ -2,7 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Audio.h"
-#include "game/app/StoreLinks.h"
+#include "game/app/BridgeLinks.h"
+#include "game/store/hDataManager.h"
 
 using engine::Engine;
 
@@ -13,7 +14,7 @@ hSound* hSound::SharedInstance() {
 
 void hSound::Sound_Etc(const char* file) {
     auto& audio = Engine::get().audio();
-    if (!links::soundOn()) {
+    if (!hDataManager::SharedInstance()->loadBaseData(BASE_SOUND)) {
         audio.setEffectsVolume(0);
         return;
     }
@@ -22,7 +23,7 @@ void hSound::Sound_Etc(const char* file) {
 
 void hSound::Sound_Bg(const char* file, bool loop) {
     auto& audio = Engine::get().audio();
-    if (!links::soundOn()) {
+    if (!hDataManager::SharedInstance()->loadBaseData(BASE_SOUND)) {
         audio.setEffectsVolume(0);
         return;
     }

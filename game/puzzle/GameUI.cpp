@@ -9,11 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
+#include "game/app/BridgeLinks.h"
 #include "game/app/ScenePattern.h"
-#include "game/app/StoreLinks.h"
 #include "game/app/hSound.h"
 #include "game/puzzle/core/LineRules.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/store/hDataManager.h"
 
 using namespace engine;
 using puzzle::CellPos;
@@ -50,64 +51,76 @@ constexpr float kRepeatSteady = 0.015f;
 
 struct PadItem {
     int tag;
-    const char* base;  // frames base + "_0.png" / "_1.png"
+    const char* normal;
+    const char* pressed;
     Vec2 at;
 };
 
 // The drag pad's menu, in menu order; the hint follows unless in versus.
 constexpr PadItem kDragPadItems[] = {
-    {GameUI::kTagUndo, "btn_undo", {135, 250}}, {GameUI::kTagRedo, "btn_redo", {252, 250}},
-    {GameUI::kTagCycle, "btn_vx", {110, 100}},  {GameUI::kTagFill, "btn_v", {610, 100}},
-    {GameUI::kTagCross, "btn_x", {442, 100}},   {GameUI::kTagTick, "btn_o", {276, 100}},
+    {GameUI::kTagUndo, "btn_undo_0.png", "btn_undo_1.png", {135, 250}},
+    {GameUI::kTagRedo, "btn_redo_0.png", "btn_redo_1.png", {252, 250}},
+    {GameUI::kTagCycle, "btn_vx_0.png", "btn_vx_1.png", {110, 100}},
+    {GameUI::kTagFill, "btn_v_0.png", "btn_v_1.png", {610, 100}},
+    {GameUI::kTagCross, "btn_x_0.png", "btn_x_1.png", {442, 100}},
+    {GameUI::kTagTick, "btn_o_0.png", "btn_o_1.png", {276, 100}},
 };
 constexpr Vec2 kDragPadHintAt{610, 250};
 
 constexpr PadItem kGamePadItems[] = {
-    {GameUI::kTagUndo, "btn_undo", {370, 252}},
-    {GameUI::kTagRedo, "btn_redo", {469, 252}},
+    {GameUI::kTagUndo, "btn_undo_0.png", "btn_undo_1.png", {370, 252}},
+    {GameUI::kTagRedo, "btn_redo_0.png", "btn_redo_1.png", {469, 252}},
 };
 constexpr Vec2 kGamePadHintAt{640, 252};
 constexpr Vec2 kGamePadHolderAt{150, 172.5f};
 // Arrows, then tools: the order in which touches test them.
 constexpr PadItem kGamePadButtons[] = {
-    {GameUI::kTagUp, "btn_top", {139, 230}},   {GameUI::kTagDown, "btn_bot", {140, 90}},
-    {GameUI::kTagLeft, "btn_left", {73, 160}}, {GameUI::kTagRight, "btn_right", {205, 159}},
-    {GameUI::kTagFill, "btn_v", {641, 99}},    {GameUI::kTagCross, "btn_x", {495, 99}},
-    {GameUI::kTagTick, "btn_o", {344, 99}},
+    {GameUI::kTagUp, "btn_top_0.png", "btn_top_1.png", {139, 230}},
+    {GameUI::kTagDown, "btn_bot_0.png", "btn_bot_1.png", {140, 90}},
+    {GameUI::kTagLeft, "btn_left_0.png", "btn_left_1.png", {73, 160}},
+    {GameUI::kTagRight, "btn_right_0.png", "btn_right_1.png", {205, 159}},
+    {GameUI::kTagFill, "btn_v_0.png", "btn_v_1.png", {641, 99}},
+    {GameUI::kTagCross, "btn_x_0.png", "btn_x_1.png", {495, 99}},
+    {GameUI::kTagTick, "btn_o_0.png", "btn_o_1.png", {344, 99}},
 };
 
 constexpr PadItem kPenPadSprites[] = {
-    {GameUI::kTagUndo, "btn_undo", {134, 251}},
-    {GameUI::kTagRedo, "btn_redo", {253, 251}},
+    {GameUI::kTagUndo, "btn_undo_0.png", "btn_undo_1.png", {134, 251}},
+    {GameUI::kTagRedo, "btn_redo_0.png", "btn_redo_1.png", {253, 251}},
 };
 constexpr Vec2 kPenPadHintAt{610, 252};
 struct PenButton {
     int tag;
-    const char* base;
+    const char* normal;
+    const char* pressed;
     Vec2 at;           // in the pen's own space
     const char* mini;  // the icon shown on the pen while the button is held
 };
 constexpr PenButton kPenButtons[] = {
-    {GameUI::kTagFill, "btn_penv", {79, 218}, "mini_v.png"},
-    {GameUI::kTagCross, "btn_penx", {216, 218}, "mini_x.png"},
-    {GameUI::kTagTick, "btn_peno", {78, 79}, "mini_o.png"},
-    {GameUI::kTagPenMove, "btn_penm", {216, 78}, "mini_m.png"},
+    {GameUI::kTagFill, "btn_penv_0.png", "btn_penv_1.png", {79, 218}, "mini_v.png"},
+    {GameUI::kTagCross, "btn_penx_0.png", "btn_penx_1.png", {216, 218}, "mini_x.png"},
+    {GameUI::kTagTick, "btn_peno_0.png", "btn_peno_1.png", {78, 79}, "mini_o.png"},
+    {GameUI::kTagPenMove, "btn_penm_0.png", "btn_penm_1.png", {216, 78}, "mini_m.png"},
 };
 constexpr float kMiniInsetX = 25, kMiniInsetY = 30;
 
 // Frame bases of the game pad's sprites by tag.
 constexpr PadItem kButtonBases[] = {
-    {GameUI::kTagFill, "btn_v", {}},      {GameUI::kTagCross, "btn_x", {}},
-    {GameUI::kTagTick, "btn_o", {}},      {GameUI::kTagUp, "btn_top", {}},
-    {GameUI::kTagDown, "btn_bot", {}},    {GameUI::kTagLeft, "btn_left", {}},
-    {GameUI::kTagRight, "btn_right", {}},
+    {GameUI::kTagFill, "btn_v_0.png", "btn_v_1.png", {}},
+    {GameUI::kTagCross, "btn_x_0.png", "btn_x_1.png", {}},
+    {GameUI::kTagTick, "btn_o_0.png", "btn_o_1.png", {}},
+    {GameUI::kTagUp, "btn_top_0.png", "btn_top_1.png", {}},
+    {GameUI::kTagDown, "btn_bot_0.png", "btn_bot_1.png", {}},
+    {GameUI::kTagLeft, "btn_left_0.png", "btn_left_1.png", {}},
+    {GameUI::kTagRight, "btn_right_0.png", "btn_right_1.png", {}},
 };
 
 // The clock, read from the right: positions j = 0 … 7 at x = 480 − 25·j; tag 0 marks a colon.
 constexpr int kClockTags[8] = {26, 25, 0, 24, 23, 0, 22, 21};
 
-std::string frameOf(const char* base, bool pressed) {
-    return std::string(base) + (pressed ? "_1.png" : "_0.png");
+template <typename Item>
+const char* frameOf(const Item& item, bool pressed) {
+    return pressed ? item.pressed : item.normal;
 }
 
 RefPtr<Sprite> centred(const std::string& frame) {
@@ -159,11 +172,11 @@ bool GameUI::init() {
     loadQuestion(false);
     createBoard();
     padButtons.clear();
-    hintCount = links::gameHint();
-    padType = links::gamePad();
+    hintCount = hDataManager::SharedInstance()->loadGameData(GAME_HINT);
+    padType = hDataManager::SharedInstance()->loadGameData(GAME_PAD);
     buildPad(padType);
     cellLayer = addChild(emptySprite(), kZCells);
-    if (links::savedGame(0) != 0) gameFileRead();
+    if (hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) gameFileRead();
     scheduleUpdate();
     if (hGamehandler::SharedInstance()->gameMode != hGamehandler::kVersus)
         schedule([this](float dt) { timer(dt); }, kTimerInterval, "timer");
@@ -407,8 +420,8 @@ void GameUI::checkCompletion() {
 
 void GameUI::gameResult() {
     if (hGamehandler::SharedInstance()->gameMode == hGamehandler::kVersus) return;
-    links::setSavedGame(0, 0);
-    links::setSavedGame(1, 0);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 1, 0);
     finished = true;
 }
 
@@ -528,7 +541,7 @@ void GameUI::buildPad(int pad) {
 
 namespace {
 RefPtr<MenuItemSprite> menuItem(const PadItem& item, GameUI* ui) {
-    auto mi = MenuItemImage::create(frameOf(item.base, false), frameOf(item.base, true),
+    auto mi = MenuItemImage::create(frameOf(item, false), frameOf(item, true),
                                     [ui](MenuItem* m) { ui->menuCallback(m); });
     mi->setPosition(item.at);
     mi->setTag(item.tag);
@@ -564,7 +577,7 @@ void GameUI::createGamePad() {
     }
     padMenu = addChild(menu, kZPad);
     for (const auto& b : kGamePadButtons) {
-        auto sprite = centred(frameOf(b.base, false));
+        auto sprite = centred(frameOf(b, false));
         sprite->setPosition(b.at);
         addChild(sprite, kZPad, b.tag);
         padButtons.push_back(sprite);
@@ -574,7 +587,7 @@ void GameUI::createGamePad() {
 void GameUI::createPenPad() {
     Sprite** sprites[] = {&penUndo, &penRedo};
     for (size_t k = 0; k < 2; ++k) {
-        auto sprite = centred(frameOf(kPenPadSprites[k].base, false));
+        auto sprite = centred(frameOf(kPenPadSprites[k], false));
         sprite->setPosition(kPenPadSprites[k].at);
         *sprites[k] = addChild(sprite, kZPad, kPenPadSprites[k].tag);
     }
@@ -587,7 +600,7 @@ void GameUI::createPenPad() {
     auto pen = centred("btn_pen.png");
     padNode = addChild(pen, kZPad, kTagPen);
     for (const auto& b : kPenButtons) {
-        auto sprite = centred(frameOf(b.base, false));
+        auto sprite = centred(frameOf(b, false));
         sprite->setPosition(b.at);
         pen->addChild(sprite, kZPad, b.tag);
         padButtons.push_back(sprite);
@@ -597,23 +610,23 @@ void GameUI::createPenPad() {
 
 void GameUI::checkGameBtn() {
     if (!padMenu) return;
-    static constexpr PadItem kTools[] = {{kTagCycle, "btn_vx", {}},
-                                         {kTagFill, "btn_v", {}},
-                                         {kTagCross, "btn_x", {}},
-                                         {kTagTick, "btn_o", {}}};
+    static constexpr PadItem kTools[] = {{kTagCycle, "btn_vx_0.png", "btn_vx_1.png", {}},
+                                         {kTagFill, "btn_v_0.png", "btn_v_1.png", {}},
+                                         {kTagCross, "btn_x_0.png", "btn_x_1.png", {}},
+                                         {kTagTick, "btn_o_0.png", "btn_o_1.png", {}}};
     for (const auto& t : kTools)
         if (auto* item = dynamic_cast<MenuItemSprite*>(padMenu->getChildByTag(t.tag)))
-            item->setNormalImage(centred(frameOf(t.base, false)));
+            item->setNormalImage(centred(frameOf(t, false)));
     for (const auto& t : kTools)
         if (t.tag == tool)
             if (auto* item = dynamic_cast<MenuItemSprite*>(padMenu->getChildByTag(t.tag)))
-                item->setNormalImage(centred(frameOf(t.base, true)));
+                item->setNormalImage(centred(frameOf(t, true)));
 }
 
 void GameUI::changeBtnSpr(Sprite* sprite, int tag, bool normal) {
     if (!sprite) return;
     for (const auto& b : kButtonBases)
-        if (b.tag == tag) sprite->setSpriteFrame(frameOf(b.base, !normal));
+        if (b.tag == tag) sprite->setSpriteFrame(frameOf(b, !normal));
 }
 
 void GameUI::erasePadBtn() {
@@ -661,7 +674,7 @@ void GameUI::menuCallback(MenuItem* item) {
             redoCommand();
             break;
         case kTagHint:
-            if (links::gameHint() > 0)
+            if (hDataManager::SharedInstance()->loadGameData(GAME_HINT) > 0)
                 useHint();
             else
                 openLackNotice();
@@ -670,7 +683,7 @@ void GameUI::menuCallback(MenuItem* item) {
         case kTagFill:
         case kTagCross:
         case kTagTick:
-            if (links::gamePad() == kDragPad) {
+            if (hDataManager::SharedInstance()->loadGameData(GAME_PAD) == kDragPad) {
                 tool = tag;
                 checkGameBtn();
             }
@@ -715,7 +728,7 @@ void GameUI::update(float dt) {
         }
     }
 
-    const int stored = links::gamePad();
+    const int stored = hDataManager::SharedInstance()->loadGameData(GAME_PAD);
     if (stored != padType) {
         erasePadBtn();
         resetInput();
@@ -1008,7 +1021,7 @@ bool GameUI::penBegan(Vec2 p) {
         if (!penButton) penButton = button.get();
         for (const auto& b : kPenButtons) {
             if (b.tag != button->getTag()) continue;
-            button->setSpriteFrame(frameOf(b.base, true));
+            button->setSpriteFrame(frameOf(b, true));
             if (b.tag != kTagPenMove) tool = b.tag;
             hSound::SharedInstance()->Sound_Etc(kSoundRow);
             padNode->removeChildByTag(kTagPenMini);  // one icon, even with two buttons held
@@ -1094,7 +1107,7 @@ bool GameUI::penEnded(Vec2 p) {
         if (penButton->getBoundingBox().containsPoint(p)) {
             if (penButton == penHint) {
                 penButton->setSpriteFrame(hintCount == 0 ? "btn_hintp_0.png" : "btn_hint_0.png");
-                if (links::gameHint() < 1)
+                if (hDataManager::SharedInstance()->loadGameData(GAME_HINT) < 1)
                     openLackNotice();
                 else
                     useHint();
@@ -1113,7 +1126,7 @@ bool GameUI::penEnded(Vec2 p) {
     const bool moveButton = penButton->getTag() == kTagPenMove;
     padNode->removeChildByTag(kTagPenMini);
     for (size_t k = 0; k < padButtons.size(); ++k)
-        padButtons[k]->setSpriteFrame(frameOf(kPenButtons[k].base, false));
+        padButtons[k]->setSpriteFrame(frameOf(kPenButtons[k], false));
     stroke.clear();
     const int n = boardSize;
     if (n > 0 && cursorX >= 0 && cursorY >= 0) {

@@ -7,7 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
-#include "game/app/StoreLinks.h"
+#include "game/app/BridgeLinks.h"
+#include "game/store/hDataManager.h"
 
 using namespace engine;
 
@@ -46,7 +47,8 @@ std::string hGamehandler::loadQuestion(int stage) {
         case kSpecial:
             return loadSpecial(specialSize, specialCut, specialPack, specialPiece);
         case kChallenge: {
-            if (links::savedGame(0) == 0) return createData(kChallengeSize, kChallengeFill);
+            if (hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0) == 0)
+                return createData(kChallengeSize, kChallengeFill);
             std::string text = files.getStringFromFile(files.getWritablePath() + "Challenge");
             return text.substr(0, text.find('\0'));
         }

@@ -10,8 +10,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/StoreLinks.h"
+#include "game/app/BridgeLinks.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         links::resetForTests();
+        hDataManager::SharedInstance()->reloadForTests();
         auto* gh = hGamehandler::SharedInstance();
         gh->rowNumColor = gh->colNumColor = 0;
         gh->popupOpen = gh->shopOpen = gh->noticeOpen = false;

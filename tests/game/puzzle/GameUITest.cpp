@@ -47,7 +47,7 @@ protected:
                     {"Hard/Hard0", std::string(400, '1')}});
     }
     CountingBoard* open(int mode, int stage, int pad = GameUI::kDragPad) {
-        links::setGamePad(pad);
+        hDataManager::SharedInstance()->saveGameData(GAME_PAD, pad);
         auto* gh = hGamehandler::SharedInstance();
         gh->gameMode = mode;
         gh->stageNum = stage;
@@ -324,12 +324,12 @@ TEST_F(GameUITest, PadFollowsTheStoredSettingOnTheNextFrame) {
     down(205, 159);
     frames(1);
     EXPECT_GE(ui->cursorX, 0);
-    links::setGamePad(GameUI::kPenPad);
+    hDataManager::SharedInstance()->saveGameData(GAME_PAD, GameUI::kPenPad);
     frames(1);
     EXPECT_EQ(ui->padType, GameUI::kPenPad);
     EXPECT_EQ(ui->heldDirButton, nullptr);
     EXPECT_EQ(ui->getChildByTag(GameUI::kTagPen), ui->padNode);
-    links::setGamePad(GameUI::kDragPad);
+    hDataManager::SharedInstance()->saveGameData(GAME_PAD, GameUI::kDragPad);
     frames(1);
     EXPECT_EQ(ui->cursorX, -1);
     EXPECT_EQ(ui->tool, kToolFill);
@@ -337,16 +337,16 @@ TEST_F(GameUITest, PadFollowsTheStoredSettingOnTheNextFrame) {
 }
 
 TEST_F(GameUITest, AnySolutionCompletesTheBoardAndItIsAnnouncedOnce) {
-    links::setSavedGame(0, 1);
-    links::setSavedGame(1, 2);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 0, 1);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 1, 2);
     auto* ui = open(hGamehandler::kEasy, 2);
     dragCells(ui, {1, 0}, {1, 0});
     EXPECT_EQ(ui->results, 0);
     dragCells(ui, {0, 1}, {0, 1});  // the other diagonal
     EXPECT_EQ(ui->results, 1);
     EXPECT_TRUE(ui->finished);
-    EXPECT_EQ(links::savedGame(0), 0);
-    EXPECT_EQ(links::savedGame(1), 0);
+    EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0), 0);
+    EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 1), 0);
     ui->undoCommand();
     ui->redoCommand();  // undo and redo never announce
     tapAt(centre(ui, 4, 4));

@@ -3,8 +3,9 @@
 
 #include <fstream>
 
-#include "game/app/StoreLinks.h"
+#include "game/app/BridgeLinks.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/store/hDataManager.h"
 #include "support/BoardFixture.h"
 
 using namespace engine;
@@ -96,11 +97,11 @@ TEST_F(NumSpriteTest, QuestionsComeFromTheModesSources) {
 
     std::ofstream(dir_ + "/Challenge") << std::string(400, '1') << '\0' << "tail";
     gh->gameMode = hGamehandler::kChallenge;
-    links::setSavedGame(0, 0);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
     std::string fresh = gh->loadQuestion(0);
     EXPECT_EQ(fresh.size(), 400u);
     EXPECT_NE(fresh, std::string(400, '1'));  // a saved challenge is only read while one is unfinished
-    links::setSavedGame(0, hGamehandler::kChallenge);
+    hDataManager::SharedInstance()->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kChallenge);
     EXPECT_EQ(gh->loadQuestion(0), std::string(400, '1'));
     gh->gameMode = hGamehandler::kVersus;
     EXPECT_EQ(gh->loadQuestion(0).size(), 25u);
