@@ -413,7 +413,8 @@ bool GameUI::boardSolved() const {
 }
 
 void GameUI::checkCompletion() {
-    if (resultAnnounced_ || !boardSolved()) return;
+    // The check itself runs after every entered cell; only its first pass is announced.
+    if (!boardSolved() || resultAnnounced_) return;
     resultAnnounced_ = true;
     gameResult();
 }
