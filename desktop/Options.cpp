@@ -6,6 +6,9 @@
 #include "game/scenes/QuickPlayScene.h"
 
 namespace {
+// The game's language indexes; -1 is the "not reported" value, which also means English.
+constexpr long kLowestLanguage = -1, kHighestLanguage = 15;
+
 bool parseSize(const std::string& s, int& w, int& h) {
     std::smatch m;
     static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
@@ -17,11 +20,13 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: celloma [--data DIR] [--assets DIR] [--size WxH] [--software] [--play MODE STAGE]\n"
-           "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR]\n"
-           "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--play MODE STAGE]\n"
-           "MODE: easy, normal, hard or challenge with a stage from 0; special with SIZE_CUT_PACK_PIECE\n"
-           "      (e.g. 10_2_1_3); versus with any stage\n";
+    return "usage: celloma [--data DIR] [--assets DIR] [--cloud DIR] [--size WxH] [--software]\n"
+           "               [--country CC] [--lang INDEX] [--play MODE STAGE]\n"
+           "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
+           "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
+           "               [--host-manual] [--play MODE STAGE]\n"
+           "--play opens a board at once. MODE: easy, normal, hard or challenge with a stage from 0;\n"
+           "      special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -51,6 +56,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.data)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--cloud") {
+            if (!value(o.cloud)) return std::nullopt;
+        } else if (a == "--host-manual")
+            o.hostManual = true;
+        else if (a == "--country") {
+            if (!value(v)) return std::nullopt;
+            static const std::regex re(R"([A-Za-z]{2})");
+            if (!std::regex_match(v, re)) {
+                error = "--country needs a two-letter code, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.country = v;
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < kLowestLanguage || n > kHighestLanguage) {
+                error = "--lang needs a language index (0 to 15), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.lang = int(n);
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
