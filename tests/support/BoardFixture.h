@@ -17,19 +17,42 @@
 
 namespace testing_support {
 
-// An assets folder that links every entry of the real one and adds the given files.
+// Turns a linked folder into a real one whose entries link to the original's, so that files can be
+// added to it without touching the original.
+inline void unlinkFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    if (!fs::is_symlink(folder)) return;
+    fs::path target = fs::read_symlink(folder);
+    fs::remove(folder);
+    fs::create_directory(folder);
+    for (const auto& e : fs::directory_iterator(target)) {
+        fs::path link = folder / e.path().filename();
+        if (e.is_directory())
+            fs::create_directory_symlink(e.path(), link);
+        else
+            fs::create_symlink(e.path(), link);
+    }
+}
+
+// An assets folder that links every entry of the real one and adds the given files; the real assets
+// are never written.
 inline std::string assetsWith(const std::string& dir, const std::map<std::string, std::string>& files) {
     namespace fs = std::filesystem;
     fs::create_directories(dir);
     for (const auto& e : fs::directory_iterator(CELLOMA_ASSETS_DIR)) {
         fs::path link = fs::path(dir) / e.path().filename();
-        if (!fs::exists(link)) fs::create_directory_symlink(e.path(), link);
+        if (!fs::exists(fs::symlink_status(link))) fs::create_directory_symlink(e.path(), link);
     }
     for (const auto& [name, text] : files) {
+        fs::path at = fs::path(dir);
+        fs::path rel = fs::path(name);
+        for (auto it = rel.begin(); it != rel.end() && std::next(it) != rel.end(); ++it) {
+            at /= *it;
+            unlinkFolder(at);
+            fs::create_directories(at);
+        }
         fs::path p = fs::path(dir) / name;
-        fs::path folder = p.parent_path();
-        if (fs::is_symlink(folder)) fs::remove(folder);
-        fs::create_directories(folder);
+        if (fs::is_symlink(p)) fs::remove(p);
         std::ofstream(p) << text;
     }
     return dir;
