@@ -1,6 +1,4 @@
-// The host-bridge values and messages that the board uses, each behind one call. The bridge is built
-// beside this code; until it is in the tree these calls keep the pause request in memory and send
-// messages to the host directly, and each body becomes a single call into hNetworkManager once it lands.
+// The host-bridge values and messages that the board uses, each one call into hNetworkManager.
 #pragma once
 
 #include <string>
