@@ -1,5 +1,6 @@
 #include "game/puzzle/GameUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
 #include "game/app/BridgeLinks.h"
 #include "game/app/ScenePattern.h"
@@ -292,14 +294,19 @@ void GameUI::draw(Renderer& r, const DrawState& s) {
     const float left = std::trunc(boardSprite->getPositionX() - bs.width / 2);
     const float top = std::trunc(boardSprite->getPositionY() + bs.height / 2);
     const float w = bs.width, h = bs.height;
+    // One design unit, but never thinner than a pixel: on a screen smaller than the design space a
+    // thinner line would vanish from some columns.
+    int outW = 0, outH = 0;
+    r.outputSize(outW, outH);
+    const float width = outW > 0 ? std::max(1.0f, r.designSize().width / float(outW)) : 1.0f;
     for (int k = 1; k < n; ++k) {
         const float x = left + cellSize * float(k), y = top - cellSize * float(k);
-        drawLineIn(r, s, {x, top}, {x, top - h}, kGridColor, 1);
-        drawLineIn(r, s, {left, y}, {left + w, y}, kGridColor, 1);
+        drawLineIn(r, s, {x, top}, {x, top - h}, kGridColor, width);
+        drawLineIn(r, s, {left, y}, {left + w, y}, kGridColor, width);
         if (k % kThickEvery != 0) continue;
         for (float d : {-1.0f, 1.0f}) {
-            drawLineIn(r, s, {x + d, top}, {x + d, top - h}, kGridColor, 1);
-            drawLineIn(r, s, {left, y + d}, {left + w + 2, y + d}, kGridColor, 1);
+            drawLineIn(r, s, {x + d, top}, {x + d, top - h}, kGridColor, width);
+            drawLineIn(r, s, {left, y + d}, {left + w + 2, y + d}, kGridColor, width);
         }
     }
 }
