@@ -17,6 +17,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/app/AppDelegate.h"
+#include "game/scenes/QuickPlayScene.h"
 
 namespace {
 
@@ -87,8 +88,10 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     } else {
         std::string why;
         if (!engine::WindowPlatform::displayAvailable(why))
-            return fail(1, "no display available (" + why +
-                               "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
+            return fail(
+                1,
+                "no display available (" + why +
+                    "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
         int w = o.width, h = o.height;
         if (!w) engine::WindowPlatform::defaultWindowSize(w, h);
         auto p = std::make_unique<engine::WindowPlatform>(w, h, o.software);
@@ -104,6 +107,11 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
 
     AppDelegate* app = enterLibrary();
     if (o.seed) app->setSeed(*o.seed);
+    if (!o.playMode.empty()) {
+        int mode = QuickPlayScene::modeNumber(o.playMode);
+        std::string stage = o.playStage;
+        app->setFirstScene([mode, stage] { return QuickPlayScene::createScene(mode, stage); });
+    }
     int rc = headless ? runHeadless(o, *headless, *app) : window->run(*app);
     engine::Engine::shutdown();
     return rc;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "game/scenes/QuickPlayScene.h"
+
 namespace {
 bool parseSize(const std::string& s, int& w, int& h) {
     std::smatch m;
@@ -15,9 +17,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: celloma [--data DIR] [--assets DIR] [--size WxH] [--software]\n"
+    return "usage: celloma [--data DIR] [--assets DIR] [--size WxH] [--software] [--play MODE STAGE]\n"
            "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR]\n"
-           "               [--seed N] [--date YYYY-MM-DD] [--size WxH]\n";
+           "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--play MODE STAGE]\n"
+           "MODE: easy, normal, hard or challenge with a stage from 0; special with SIZE_CUT_PACK_PIECE\n"
+           "      (e.g. 10_2_1_3); versus with any stage\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,14 +37,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--software") o.software = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (a == "--out") { if (!value(o.out)) return std::nullopt; }
-        else if (a == "--data") { if (!value(o.data)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--software")
+            o.software = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--out") {
+            if (!value(o.out)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.data)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             unsigned long n = std::strtoul(v.c_str(), &end, 10);
@@ -61,6 +72,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.width, o.height)) {
                 error = "--size needs WxH, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--play") {
+            if (!value(o.playMode) || !value(o.playStage)) return std::nullopt;
+            int mode = QuickPlayScene::modeNumber(o.playMode);
+            if (mode == 0) {
+                error = "--play needs a mode (easy, normal, hard, special, challenge, versus), not '" +
+                        o.playMode + "'";
+                return std::nullopt;
+            }
+            if (!QuickPlayScene::parseStage(mode, o.playStage)) {
+                error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
                 return std::nullopt;
             }
         } else {

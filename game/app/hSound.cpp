@@ -1,0 +1,34 @@
+#include "game/app/hSound.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/Audio.h"
+#include "game/app/StoreLinks.h"
+
+using engine::Engine;
+
+hSound* hSound::SharedInstance() {
+    static hSound* instance = new hSound();  // lives for the whole run
+    return instance;
+}
+
+void hSound::Sound_Etc(const char* file) {
+    auto& audio = Engine::get().audio();
+    if (!links::soundOn()) {
+        audio.setEffectsVolume(0);
+        return;
+    }
+    audio.playEffect(file, false);
+}
+
+void hSound::Sound_Bg(const char* file, bool loop) {
+    auto& audio = Engine::get().audio();
+    if (!links::soundOn()) {
+        audio.setEffectsVolume(0);
+        return;
+    }
+    audio.playBackgroundMusic(file, loop);
+}
+
+void hSound::Sound_StopBg() {
+    Engine::get().audio().stopBackgroundMusic();
+}
