@@ -12,6 +12,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Audio.h"
+#include "engine/services/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/StoreFixture.h"
@@ -20,6 +22,8 @@ class OverlayTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        for (const char* sheet : AppDelegate::kSheets)
+            engine::Engine::get().frames().addSpriteFramesWithFile(sheet);
         net = hNetworkManager::SharedInstance();
         net->messageQueue.clear();
         net->priceText.fill("BUY");
