@@ -36,6 +36,8 @@ constexpr uint8_t kToastBackOpacity = 150;
 constexpr const char* kToastBack = "etc/notice_bg.png";
 constexpr Vec2 kToastAt{360, 640};
 constexpr float kMoreGamesFade = 0.5f;
+// Long texts wrap inside their panel instead of running past its edges.
+constexpr float kTextMargin = 50;
 
 // Saved-game text: message 7, the saved mode's name (and stage), message 8.
 constexpr int kSavedFirstLine = 7, kSavedLastLine = 8;
@@ -158,8 +160,9 @@ void NoticeLayer::addItems(const Item* items, size_t count) {
     }
 }
 
-void NoticeLayer::addText(const char* text, Vec2 at, float size) {
-    auto label = Label::createWithSystemFont(text, kFont, size, {}, TextHAlign::Center);
+void NoticeLayer::addText(const char* text, Vec2 at, float size, float panelWidth) {
+    auto label =
+        Label::createWithSystemFont(text, kFont, size, {panelWidth - 2 * kTextMargin, 0}, TextHAlign::Center);
     label->setColor(Color3B::black());
     label->setPosition(at);
     addChild(label, kTextZ);
@@ -170,7 +173,7 @@ void NoticeLayer::createNotice(int message, int unused, int yesTag, bool oneButt
     static constexpr Panel kPanel{{680, 270}, {360, 580}};
     static constexpr Vec2 kTextAt{360, 609};
     addPanel(kPanel);
-    addText(net()->getNotice(message), kTextAt, float(net()->noticeFontSize));
+    addText(net()->getNotice(message), kTextAt, float(net()->noticeFontSize), kPanel.size.width);
     if (oneButton) {
         const Item items[] = {
             {"oke.png", {360, 497}, kButtonZ, yesTag, false},
@@ -196,7 +199,7 @@ void NoticeLayer::createNoticeGameEnd() {
     };
     addPanel(kPanel);
     addItems(kItems, std::size(kItems));
-    addText(net()->getNotice(NOTICE_GAME_END), {360, 400}, float(net()->noticeFontSize));
+    addText(net()->getNotice(NOTICE_GAME_END), {360, 400}, float(net()->noticeFontSize), kPanel.size.width);
     net()->JniMessage(MSG_GAME_END_OPEN, 0);
 }
 
@@ -224,7 +227,7 @@ void NoticeLayer::createNoticeLoadfile() {
     else
         std::snprintf(text.data(), text.size(), kSavedFormat, first, name, stage + 1, last);
     text.resize(size_t(length));
-    addText(text.c_str(), {360, 520}, float(net()->noticeFontSize + kLoadfileFontBonus));
+    addText(text.c_str(), {360, 520}, float(net()->noticeFontSize + kLoadfileFontBonus), kPanel.size.width);
 }
 
 void NoticeLayer::createNoticeLack(int message) {

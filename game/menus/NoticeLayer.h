@@ -56,7 +56,7 @@ private:
     struct Panel;
     void addPanel(const Panel& p);
     void addItems(const Item* items, size_t count);
-    void addText(const char* text, engine::Vec2 at, float size);
+    void addText(const char* text, engine::Vec2 at, float size, float panelWidth);
     void returnToMenu();
     void leaveMatch();
     void replaceScene(engine::RefPtr<engine::Scene> scene);
