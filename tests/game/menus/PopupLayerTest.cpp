@@ -59,15 +59,16 @@ TEST_F(PopupTest, SoundToggleSilencesMusicAndEffectsAtOnceAndRestoresBoth) {
     EXPECT_TRUE(store->loadBaseData(BASE_SOUND));
     EXPECT_EQ(frameOf(p, PopupLayer::TAG_SOUND), "btn_soundon.png");
 
-    // The log: the music, then both volumes 0 together, then both 1 together.
+    // The log: both volumes 0 together; the second tap's click sound, asked for while sound is still
+    // off, keeps the effects at 0; then both volumes 1 together.
     std::vector<std::string> volumes;
     for (auto& line : soundLog()) {
         std::string call = line["call"].asString();
         if (call == "musicVolume" || call == "effectsVolume")
             volumes.push_back(call + " " + std::to_string(line["value"].asInt()));
     }
-    EXPECT_EQ(volumes, (std::vector<std::string>{"musicVolume 0", "effectsVolume 0", "musicVolume 1",
-                                                 "effectsVolume 1"}));
+    EXPECT_EQ(volumes, (std::vector<std::string>{"musicVolume 0", "effectsVolume 0", "effectsVolume 0",
+                                                 "musicVolume 1", "effectsVolume 1"}));
 }
 
 TEST_F(PopupTest, ServiceButtonsSendTheirHostMessages) {
