@@ -45,6 +45,7 @@ public:
     bool isBusy() const { return busy_; }
     engine::Sprite* stageLayer() const { return stageLayer_; }
     engine::Menu* menu() const { return menu_; }
+    engine::Sprite* pageNumber() const { return pageNumber_; }
 
 protected:
     // Builds the screen: buttons, title, counter, the strip and its cells.
