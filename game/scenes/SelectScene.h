@@ -15,7 +15,7 @@ public:
 
     // The cell of stage page·16 + index: blank, or the solved picture.
     engine::RefPtr<engine::Sprite> checkStageClear(int page, int index);
-    // The cached picture's file name, e.g. "easy5.png".
+    // The cached picture's file name: the difficulty's name and the stage, e.g. easy5.png.
     std::string pictureName(int stage) const;
 
 protected:

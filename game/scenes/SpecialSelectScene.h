@@ -21,7 +21,7 @@ public:
     // The cell of global pack index p.
     engine::RefPtr<engine::Sprite> checkStageClear(int p);
     // The whole picture of pack `index` (within its kind) from its cleared pieces, cached as
-    // "board_n_index.png".
+    // board_n_index.png (e.g. 10_2_0.png).
     engine::RefPtr<engine::Sprite> createSpecialSpr(_arrayKey kind, int board, int n, int index);
 
     int packKind(int p) const { return packKinds_[size_t(p)]; }
