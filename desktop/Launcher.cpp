@@ -8,6 +8,7 @@
 
 #include "desktop/Options.h"
 #include "desktop/Paths.h"
+#include "desktop/PlayShortcut.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/app/AppDelegate.h"
-#include "game/scenes/QuickPlayScene.h"
 #include "host/DesktopHost.h"
 #include "host/LocaleChoice.h"
 
@@ -136,9 +136,9 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     AppDelegate* app = enterLibrary();
     if (o.seed) app->setSeed(*o.seed);
     if (!o.playMode.empty()) {
-        int mode = QuickPlayScene::modeNumber(o.playMode);
+        int mode = playshortcut::modeNumber(o.playMode);
         std::string stage = o.playStage;
-        app->setFirstScene([mode, stage] { return QuickPlayScene::createScene(mode, stage); });
+        app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
     int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
     engine::Engine::shutdown();

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "game/scenes/QuickPlayScene.h"
+#include "desktop/PlayShortcut.h"
 
 namespace {
 // The game's language indexes; -1 is the "not reported" value, which also means English.
@@ -102,13 +102,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--play") {
             if (!value(o.playMode) || !value(o.playStage)) return std::nullopt;
-            int mode = QuickPlayScene::modeNumber(o.playMode);
+            int mode = playshortcut::modeNumber(o.playMode);
             if (mode == 0) {
                 error = "--play needs a mode (easy, normal, hard, special, challenge, versus), not '" +
                         o.playMode + "'";
                 return std::nullopt;
             }
-            if (!QuickPlayScene::parseStage(mode, o.playStage)) {
+            if (!playshortcut::parseStage(mode, o.playStage)) {
                 error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
                 return std::nullopt;
             }

@@ -2,6 +2,10 @@
 
 #include "game/app/hSound.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/SelectScene.h"
+#include "game/scenes/SingleGameScene.h"
+#include "game/scenes/SpecialGameScene.h"
 
 using engine::RefPtr;
 using engine::Scene;
@@ -51,22 +55,21 @@ RefPtr<engine::Sprite> numberSprite(int value, const char* prefix, int alignment
     return handler()->createNumSprite(value, prefix, alignment, minDigits);
 }
 
-// PENDING(screens): the main menu, the classic select and the mode game scenes are built beside this
-// code; each body becomes its screen's createScene() once it is in the tree.
+// PENDING(mainmenu): MainScene::createScene() once the main menu is in the tree.
 RefPtr<Scene> mainMenu() {
     return nullptr;
 }
 RefPtr<Scene> classicSelect() {
-    return nullptr;
+    return SelectScene::createScene();
 }
 RefPtr<Scene> singleGame() {
-    return nullptr;
+    return SingleGameScene::createScene();
 }
 RefPtr<Scene> specialGame() {
-    return nullptr;
+    return SpecialGameScene::createScene();
 }
 RefPtr<Scene> challengeGame() {
-    return nullptr;
+    return ChallengeGameScene::createScene();
 }
 // PENDING(promo): MoreManager::isMoreViewOk() ? MoreScene::createScene() : nullptr.
 RefPtr<Scene> moreGames() {

@@ -2,11 +2,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "game/scenes/SingleGameScene.h"
 
 using namespace engine;
 
+// PENDING(mainmenu): MainScene::createScene once the main menu is in the tree.
 std::function<RefPtr<Scene>()> SelectLinks::mainMenu;
-std::function<RefPtr<Scene>()> SelectLinks::singleGame;
+std::function<RefPtr<Scene>()> SelectLinks::singleGame = [] { return SingleGameScene::createScene(); };
 std::function<RefPtr<Node>(int)> SelectLinks::addPopup;
 std::function<RefPtr<Node>()> SelectLinks::shop;
 

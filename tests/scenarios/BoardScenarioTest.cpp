@@ -1,4 +1,4 @@
-// Board scenarios: driver scripts played against a board opened as `--play` opens it, checked through
+// Board scenarios: driver scripts played against a classic board opened as `--play` opens it, checked through
 // the scene-graph dump.
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include "desktop/PlayShortcut.h"
 #include "desktop/driver/Driver.h"
-#include "game/scenes/QuickPlayScene.h"
 #include "support/BoardFixture.h"
 
 using namespace engine;
@@ -40,7 +40,7 @@ struct DumpedBoard {
     Json::Value root;
     int n = 0;
 
-    const Json::Value& board() const { return *findClass(root, "QuickPlayScene"); }
+    const Json::Value& board() const { return *findClass(root, "SingleGameScene"); }
 
     std::string row(int r) const {
         std::string s(size_t(n), '.');
@@ -95,7 +95,7 @@ protected:
         hDataManager::SharedInstance()->saveGameData(GAME_PAD, pad);
         AppDelegate app;
         app.setFirstScene(
-            [stage] { return QuickPlayScene::createScene(hGamehandler::kEasy, std::to_string(stage)); });
+            [stage] { return playshortcut::createScene(hGamehandler::kEasy, std::to_string(stage)); });
         EXPECT_TRUE(app.applicationDidFinishLaunching());
         driver::Driver d(app, *platform_, dir_);
         EXPECT_EQ(d.run("frames 2\n" + script), 0);
@@ -105,8 +105,8 @@ protected:
             std::ifstream in(dir_ + "/" + name);
             Json::Reader reader;
             EXPECT_TRUE(reader.parse(in, b.root)) << name;
-            EXPECT_NE(findClass(b.root, "QuickPlayScene"), nullptr) << name;
-            if (!findClass(b.root, "QuickPlayScene")) continue;
+            EXPECT_NE(findClass(b.root, "SingleGameScene"), nullptr) << name;
+            if (!findClass(b.root, "SingleGameScene")) continue;
             b.n = stage == 1 ? 10 : 5;
             out.push_back(b);
         }
@@ -199,11 +199,13 @@ TEST_F(BoardScenario, UndoAndRedoOfAMultiCellDrag) {
 TEST_F(BoardScenario, APuzzleWithTwoSolutionsIsSolvedByEither) {
     auto b = play(2, 0, "tap 332 824\ntap 224 716\ndump solved.json\n", {"solved.json"});
     ASSERT_EQ(b.size(), 1u);
-    const Json::Value* result = childWith(b[0].board(), [](const Json::Value& c) {
-        return c["z"].asInt() == 8 && c["frame"].asString() == "result_0.png";
-    });
+    const Json::Value* result = findClass(b[0].board(), "ResultLayer");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ((*result)["children"][0]["children"].size(), 2u);  // two squares in the picture
+    // The picture: the frameless holder of the solved squares.
+    const Json::Value* picture = childWith(
+        *result, [](const Json::Value& c) { return c["z"].asInt() == 4 && !c.isMember("frame"); });
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ((*picture)["children"].size(), 2u);
     EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0), 0);
 }
 

@@ -123,12 +123,18 @@ TEST_F(NoticeTest, SavedGameButtonsClearOrResumeTheSavedGame) {
     press(open(NoticeLayer::NOTICE_LOADFILE), NoticeLayer::TAG_CONTINUE);
     EXPECT_EQ(handler->gameMode, 2);
     EXPECT_EQ(handler->stageNum, 17);
+    frames(1);
+    Scene* running = Engine::get().director().getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_EQ(running->getChildren().front()->className(), "SingleGameScene");
+    show(scene);
 
     NoticeLayer* fresh = open(NoticeLayer::NOTICE_LOADFILE);
     press(fresh, NoticeLayer::TAG_START_AFRESH);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 0);
     EXPECT_FALSE(isOpen(fresh));
+    show(scene);  // starting afresh opened the classic select
 
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);
     store->saveArrayData(ARRAY_SAVEDATA, 1, 3);

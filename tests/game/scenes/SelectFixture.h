@@ -35,6 +35,8 @@ protected:
         h->refreshPack = 0;
         games = menus = 0;
         popups.clear();
+        savedSingleGame_ = SelectLinks::singleGame;
+        savedMainMenu_ = SelectLinks::mainMenu;
         SelectLinks::singleGame = [this] {
             ++games;
             return engine::Scene::create();
@@ -50,7 +52,8 @@ protected:
         SelectLinks::shop = nullptr;
     }
     void TearDown() override {
-        SelectLinks::singleGame = SelectLinks::mainMenu = nullptr;
+        SelectLinks::singleGame = savedSingleGame_;
+        SelectLinks::mainMenu = savedMainMenu_;
         SelectLinks::addPopup = nullptr;
         EngineTest::TearDown();
     }
@@ -115,4 +118,8 @@ protected:
 
     int games = 0, menus = 0;
     std::vector<int> popups;
+
+private:
+    // The real screens, back in place for the next test.
+    std::function<engine::RefPtr<engine::Scene>()> savedSingleGame_, savedMainMenu_;
 };

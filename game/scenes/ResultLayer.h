@@ -1,0 +1,41 @@
+// The overlay over a finished board: the classic result (classic stages and special pieces) and the
+// challenge result with the three best times. Its buttons leave to the main menu, retry, go on to the
+// next stage or back to the pack select, or ask the host to share.
+#pragma once
+
+#include "engine/scene/Sprite.h"
+#include "game/ui/CButtonSprite.h"
+
+class ResultLayer : public CButtonSprite {
+public:
+    enum Tag { TAG_MENU = 11, TAG_RETRY = 12, TAG_SHARE = 13, TAG_NEXT = 14 };
+    static constexpr int kLastClassicStage = 207;
+
+    static engine::RefPtr<ResultLayer> create();
+
+    bool init() override;
+    // `picture` is centred on its origin (GameUI::createResultSpr) or a whole sprite
+    // (SpecialGameScene::createSpecialResultSpr).
+    void createClassicResult(const engine::RefPtr<engine::Sprite>& picture);
+    // Without a picture only its frame is shown.
+    void createChallengeResult(const engine::RefPtr<engine::Sprite>& picture);
+
+    void callback_btn(int tag, engine::Vec2 point) override;
+    void onKeyReleased(int keyCode, engine::Event* e) override;
+
+    engine::Sprite* dimmer = nullptr;
+
+    // One image of a result screen, a button when `button` is not 0.
+    struct Element;
+
+private:
+    void addElements(const Element* elements, size_t count);
+    void addRays(engine::Vec2 at);
+    void addPanel(engine::Vec2 at);
+    void addPicture(const engine::RefPtr<engine::Sprite>& picture, engine::Vec2 at);
+    void askForReview();
+    // Message 127 goes out between games while the review flag is set.
+    void betweenGames();
+    // The replacement for the running scene; nothing happens without one.
+    void leaveTo(const engine::RefPtr<engine::Scene>& scene);
+};
