@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/InitScene.h"
 
 using namespace engine;
 
@@ -44,7 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-RefPtr<Scene> AppDelegate::firstScene() { return PlaceholderScene::createScene(); }
+RefPtr<Scene> AppDelegate::firstScene() { return InitScene::scene(); }
 
 void AppDelegate::applicationDidEnterBackground() { Engine::get().director().stopAnimation(); }
 

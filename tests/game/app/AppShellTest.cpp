@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/InitScene.h"
 #include "game/app/SafeareaManager.h"
 #include "support/EngineFixture.h"
 
@@ -33,7 +33,7 @@ TEST_F(AppShellTest, LaunchSetsTheViewDesignSpaceFrameRateAndFirstScene) {
     EXPECT_DOUBLE_EQ(Engine::get().director().getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(Engine::get().director().isDisplayStats());
     ASSERT_NE(Engine::get().director().getRunningScene(), nullptr);
-    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "PlaceholderScene");
+    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "InitScene");
 }
 
 TEST_F(AppShellTest, LaunchSeedsTheRandomGeneratorWithTheGivenSeed) {
