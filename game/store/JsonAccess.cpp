@@ -1,0 +1,55 @@
+#include "game/store/JsonAccess.h"
+
+#include <exception>
+
+namespace store_json {
+
+namespace {
+const Json::Value& nullValue() {
+    static const Json::Value null;
+    return null;
+}
+}  // namespace
+
+bool parseObject(const std::string& text, Json::Value& out) {
+    out = Json::Value();
+    Json::Reader reader;
+    try {
+        // The reader throws on pathological nesting rather than returning false.
+        if (!reader.parse(text, out, true)) return false;
+    } catch (const std::exception&) {
+        out = Json::Value();
+        return false;
+    }
+    return out.isObject();
+}
+
+const Json::Value& member(const Json::Value& obj, const char* name) {
+    if (!obj.isObject()) return nullValue();
+    return obj[name];
+}
+
+const Json::Value& element(const Json::Value& arr, int index) {
+    if (!arr.isArray() || index < 0 || index >= int(arr.size())) return nullValue();
+    return arr[Json::ArrayIndex(index)];
+}
+
+int length(const Json::Value& arr) {
+    return arr.isArray() ? int(arr.size()) : 0;
+}
+
+int toInt(const Json::Value& v) {
+    if (v.isNull() || v.isString() || v.isArray() || v.isObject()) return 0;
+    return v.isConvertibleTo(Json::intValue) ? v.asInt() : 0;
+}
+
+unsigned toUInt(const Json::Value& v) {
+    if (v.isNull() || v.isString() || v.isArray() || v.isObject()) return 0;
+    return v.isConvertibleTo(Json::uintValue) ? v.asUInt() : 0;
+}
+
+bool toBool(const Json::Value& v) {
+    return (v.isBool() || v.isNumeric()) && v.asBool();
+}
+
+}  // namespace store_json
