@@ -158,3 +158,43 @@ TEST_F(AddPopupTest, OnlyTheBandBetween150And1075SelectsAPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddPopupTest, PackageOfferAtTheSelectScreensStartNeedsAllConditionsThenA41PercentRoll) {
+    auto lockAllBut = [&](int locked) {
+        for (int i = 0; i < kSpecialPackTotal; ++i)
+            store->saveArrayData(ARRAY_SPECIAL, i, i < kSpecialPackTotal - locked ? PACK_OPEN : PACK_LOCKED);
+    };
+    struct Case {
+        bool request, reviewAsked;
+        int locked;
+    };
+    // Any missing condition: no offer, and the random generator is left alone.
+    for (const Case& c : {Case{true, true, 20}, Case{false, false, 20}, Case{false, true, 9}}) {
+        lockAllBut(c.locked);
+        store->saveBaseData(BASE_REVIEWPOPUP, c.reviewAsked);
+        std::srand(5);
+        const int next = std::rand();
+        std::srand(5);
+        EXPECT_FALSE(addPopupLayer::packageOfferDue(c.request)) << c.locked;
+        EXPECT_EQ(std::rand(), next);
+    }
+
+    lockAllBut(10);
+    store->saveBaseData(BASE_REVIEWPOPUP, true);
+    std::srand(11);
+    int offers = 0, expected = 0;
+    std::vector<int> rolls;
+    for (int i = 0; i < 200; ++i) rolls.push_back(std::rand() % 100);
+    std::srand(11);
+    for (int roll : rolls) {
+        offers += addPopupLayer::packageOfferDue(false);
+        expected += roll <= 40;
+    }
+    EXPECT_EQ(offers, expected);
+    EXPECT_GT(offers, 0);
+    EXPECT_LT(offers, 200);
+}
+
+}  // namespace
