@@ -13,9 +13,9 @@ constexpr Vec2 kPackageBuy{360, 434}, kPreview{228, 172}, kPurchase{496, 171};
 class AddPopupTest : public MenuTest {
 protected:
     addPopupLayer* open(int type) {
-        auto scene = Scene::create();
-        popup_ = scene->addChild(addPopupLayer::createAddPopup(type), 8);
-        show(scene);
+        scene_ = Scene::create();
+        popup_ = scene_->addChild(addPopupLayer::createAddPopup(type), 8);
+        show(scene_);
         return popup_;
     }
     // Pack 2 of the 10 × 10 kind cut in 2 × 2: "special" entry 1, pieces 4 to 7 of "special_10_2".
@@ -38,6 +38,8 @@ protected:
             open += store->loadArrayData(ARRAY_SPECIAL, i) == PACK_OPEN;
         return open;
     }
+    bool stillOpen() { return find<addPopupLayer>(scene_.get()) != nullptr; }
+    RefPtr<Scene> scene_;
     addPopupLayer* popup_ = nullptr;
 };
 
@@ -70,8 +72,22 @@ TEST_F(AddPopupTest, CalendarChecksTakenDaysAndHighlightsToday) {
         EXPECT_EQ(highlighted, daily);
     }
     tap({363, 366});  // get
-    frames(1);
-    EXPECT_TRUE(popup_->getParent() == nullptr);
+    EXPECT_FALSE(stillOpen());
+    EXPECT_FALSE(menulinks::popupOpen());
+}
+
+TEST_F(AddPopupTest, BackKeyClosesThePopupATenthOfASecondLater) {
+    bool heardBelow = false;
+    open(addPopupLayer::SPECIAL_PACKAGE);
+    auto below = EventListenerKeyboard::create();
+    below->onKeyReleased = [&](int, Event*) { heardBelow = true; };
+    Engine::get().events().addEventListenerWithSceneGraphPriority(below, scene_.get());
+    Engine::get().events().dispatchKey(kKeyBack, false);
+    EXPECT_FALSE(heardBelow);
+    frames(3);
+    EXPECT_TRUE(stillOpen());
+    frames(5);
+    EXPECT_FALSE(stillOpen());
     EXPECT_FALSE(menulinks::popupOpen());
 }
 
@@ -86,7 +102,7 @@ TEST_F(AddPopupTest, PackageNeedsMoreThanItsPrice) {
         tap(kPackageBuy);
         EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
         EXPECT_EQ(openPacks() - before, c.opened);
-        EXPECT_NE(popup_->getParent(), nullptr);  // the offer stays open either way
+        EXPECT_TRUE(stillOpen());  // the offer stays open either way
     }
 }
 
