@@ -9,6 +9,7 @@
 #include "desktop/Options.h"
 #include "desktop/Paths.h"
 #include "desktop/driver/Driver.h"
+#include "desktop/driver/HostCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
@@ -17,6 +18,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/app/AppDelegate.h"
+#include "host/DesktopHost.h"
+#include "host/LocaleChoice.h"
 
 namespace {
 
@@ -38,6 +41,17 @@ std::time_t localNoon(const std::string& ymd) {
     return std::mktime(&tm);
 }
 
+DesktopHost::Config hostConfig(const Options& o) {
+    HostLocale locale = localeFromEnvironment();
+    DesktopHost::Config c;
+    c.country = o.country.value_or(locale.country);
+    c.languageIndex = o.lang.value_or(locale.languageIndex);
+    c.manual = o.hostManual;
+    c.openLinks = !o.headless;  // the driver only logs them
+    c.cloudFolder = !o.cloud.empty() ? o.cloud : o.headless ? o.out + "/cloud" : defaultCloudFolder();
+    return c;
+}
+
 int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app) {
     std::ifstream in(o.script);
     if (!in) return fail(2, "cannot read the script " + o.script);
@@ -46,9 +60,21 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     auto& e = engine::Engine::get();
     e.audio().setLog(o.out + "/sound.log");
     e.host().setLog(o.out + "/host.log");
+    DesktopHost host(hostConfig(o));
+    host.install();
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    host.start();
     driver::Driver d(app, platform, o.out);
+    d.addCommand("host", driver::hostCommand(host.entries()));
     return d.run(text.str());
+}
+
+// The window's host: its start-up calls take effect in the first frame, after the launch.
+int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
+    DesktopHost host(hostConfig(o));
+    host.install();
+    host.start();
+    return window.run(app);
 }
 
 }  // namespace
@@ -75,6 +101,8 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         if (!std::filesystem::is_directory(o.out)) return fail(1, "cannot make the output folder " + o.out);
     }
     std::string data = !o.data.empty() ? o.data : o.headless ? o.out + "/data" : defaultDataFolder();
+    // Files are read by full path from the data folder; a relative one would be looked up in the assets.
+    data = std::filesystem::absolute(data, ec).string();
 
     engine::HeadlessPlatform* headless = nullptr;
     engine::WindowPlatform* window = nullptr;
@@ -87,8 +115,10 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     } else {
         std::string why;
         if (!engine::WindowPlatform::displayAvailable(why))
-            return fail(1, "no display available (" + why +
-                               "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
+            return fail(
+                1,
+                "no display available (" + why +
+                    "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
         int w = o.width, h = o.height;
         if (!w) engine::WindowPlatform::defaultWindowSize(w, h);
         auto p = std::make_unique<engine::WindowPlatform>(w, h, o.software);
@@ -104,7 +134,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
 
     AppDelegate* app = enterLibrary();
     if (o.seed) app->setSeed(*o.seed);
-    int rc = headless ? runHeadless(o, *headless, *app) : window->run(*app);
+    int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
     engine::Engine::shutdown();
     return rc;
 }

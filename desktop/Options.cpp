@@ -4,6 +4,9 @@
 #include <regex>
 
 namespace {
+// The game's language indexes; -1 is the "not reported" value, which also means English.
+constexpr long kLowestLanguage = -1, kHighestLanguage = 15;
+
 bool parseSize(const std::string& s, int& w, int& h) {
     std::smatch m;
     static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
@@ -15,9 +18,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: celloma [--data DIR] [--assets DIR] [--size WxH] [--software]\n"
-           "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR]\n"
-           "               [--seed N] [--date YYYY-MM-DD] [--size WxH]\n";
+    return "usage: celloma [--data DIR] [--assets DIR] [--cloud DIR] [--size WxH] [--software]\n"
+           "               [--country CC] [--lang INDEX]\n"
+           "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
+           "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
+           "               [--host-manual]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,14 +38,42 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--software") o.software = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (a == "--out") { if (!value(o.out)) return std::nullopt; }
-        else if (a == "--data") { if (!value(o.data)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--software")
+            o.software = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--out") {
+            if (!value(o.out)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.data)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--cloud") {
+            if (!value(o.cloud)) return std::nullopt;
+        } else if (a == "--host-manual")
+            o.hostManual = true;
+        else if (a == "--country") {
+            if (!value(v)) return std::nullopt;
+            static const std::regex re(R"([A-Za-z]{2})");
+            if (!std::regex_match(v, re)) {
+                error = "--country needs a two-letter code, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.country = v;
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < kLowestLanguage || n > kHighestLanguage) {
+                error = "--lang needs a language index (0 to 15), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.lang = int(n);
+        } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             unsigned long n = std::strtoul(v.c_str(), &end, 10);

@@ -8,6 +8,10 @@
 struct Options {
     bool headless = false;
     std::string script, out, data, assets;
+    std::string cloud;                   // the host's cloud-save folder; empty: the default
+    std::optional<std::string> country;  // two letters; otherwise from the locale
+    std::optional<int> lang;             // the game's language index; otherwise from the locale
+    bool hostManual = false;             // the host sends nothing by itself (a script does)
     std::optional<unsigned> seed;
     std::optional<std::string> date;  // YYYY-MM-DD
     int width = 0, height = 0;        // window or headless screen size; 0: the default

@@ -7,11 +7,21 @@
 
 namespace fs = std::filesystem;
 
-std::string defaultDataFolder() {
+namespace {
+std::string userDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/celloma";
+    if (xdg && *xdg == '/') return xdg;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/celloma";
+    return std::string(home && *home ? home : ".") + "/.local/share";
+}
+}  // namespace
+
+std::string defaultDataFolder() {
+    return userDataFolder() + "/celloma";
+}
+
+std::string defaultCloudFolder() {
+    return userDataFolder() + "/celloma-cloud";
 }
 
 std::string findAssetsFolder(const std::string& executable) {

@@ -47,6 +47,8 @@ void Engine::shutdown() {
 Engine& Engine::get() { return *g_engine; }
 bool Engine::exists() { return g_engine != nullptr; }
 
+Dialogs& Engine::dialogs() { return platform_->dialogs(); }
+
 Renderer* Engine::renderer() { return platform_ ? platform_->renderer() : nullptr; }
 
 void Engine::setDesignSize(Size s) {

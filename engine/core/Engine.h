@@ -10,6 +10,7 @@ namespace engine {
 
 class Audio;
 class Clock;
+class Dialogs;
 class Director;
 class EventDispatcher;
 class FileUtils;
@@ -43,6 +44,7 @@ public:
     HostCalls& host() { return *host_; }
     MainThreadQueue& mainQueue() { return *queue_; }
     Clock& clock() { return *clock_; }
+    Dialogs& dialogs();
 
     // The design space as set by the view (720 × 1280 until then).
     Size designSize() const { return design_; }

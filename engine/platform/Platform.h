@@ -1,4 +1,5 @@
-// What a backend provides: a drawing surface with its renderer, its size, presenting, and audio output.
+// What a backend provides: a drawing surface with its renderer, its size, presenting, audio output and
+// dialogs.
 // Backends: sdl (a window) and headless (an off-screen surface for the driver and tests).
 #pragma once
 
@@ -8,6 +9,7 @@
 namespace engine {
 
 class AudioOutput;
+class Dialogs;
 class Renderer;
 
 class Platform {
@@ -21,6 +23,7 @@ public:
     virtual void setFrameSize(int w, int h) = 0;
     virtual void present() = 0;
     virtual std::unique_ptr<AudioOutput> createAudioOutput() = 0;
+    virtual Dialogs& dialogs() = 0;
 };
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-HostCalls::~HostCalls() { setLog(""); }
+HostCalls::~HostCalls() {
+    setLog("");
+}
 
-void HostCalls::registerStatic(const std::string& classPath, const std::string& name, const std::string& signature,
-                               Method m) {
+void HostCalls::registerStatic(const std::string& classPath, const std::string& name,
+                               const std::string& signature, Method m) {
     std::lock_guard<std::mutex> lock(m_);
     methods_[{classPath, name, signature}] = std::move(m);
 }
@@ -17,7 +19,8 @@ void HostCalls::clear() {
     methods_.clear();
 }
 
-bool HostCalls::has(const std::string& classPath, const std::string& name, const std::string& signature) const {
+bool HostCalls::has(const std::string& classPath, const std::string& name,
+                    const std::string& signature) const {
     std::lock_guard<std::mutex> lock(m_);
     return methods_.count({classPath, name, signature}) > 0;
 }
@@ -28,27 +31,41 @@ void HostCalls::setLog(const std::string& path) {
     log_ = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
+void HostCalls::writeLine(const std::string& kind, const std::string& name, const HostArgs& args) {
+    if (!log_) return;
+    Json::Value v;
+    v[kind] = name;
+    Json::Value& a = v["args"] = Json::arrayValue;
+    for (auto& x : args) {
+        if (auto* i = std::get_if<int64_t>(&x))
+            a.append(Json::Int64(*i));
+        else if (auto* d = std::get_if<double>(&x))
+            a.append(*d);
+        else if (auto* b = std::get_if<bool>(&x))
+            a.append(*b);
+        else if (auto* s = std::get_if<std::string>(&x))
+            a.append(*s);
+        else
+            a.append(Json::Value());
+    }
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    b["emitUTF8"] = true;  // texts stay readable in the log
+    std::fprintf(log_, "%s\n", Json::writeString(b, v).c_str());
+    std::fflush(log_);
+}
+
+void HostCalls::note(const std::string& kind, const std::string& name, const HostArgs& args) {
+    std::lock_guard<std::mutex> lock(m_);
+    writeLine(kind, name, args);
+}
+
 HostValue HostCalls::callStatic(const std::string& classPath, const std::string& name,
                                 const std::string& signature, const HostArgs& args) {
     Method m;
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (log_) {
-            Json::Value v;
-            v["method"] = name;
-            Json::Value& a = v["args"] = Json::arrayValue;
-            for (auto& x : args) {
-                if (auto* i = std::get_if<int64_t>(&x)) a.append(Json::Int64(*i));
-                else if (auto* d = std::get_if<double>(&x)) a.append(*d);
-                else if (auto* b = std::get_if<bool>(&x)) a.append(*b);
-                else if (auto* s = std::get_if<std::string>(&x)) a.append(*s);
-                else a.append(Json::Value());
-            }
-            Json::StreamWriterBuilder b;
-            b["indentation"] = "";
-            std::fprintf(log_, "%s\n", Json::writeString(b, v).c_str());
-            std::fflush(log_);
-        }
+        writeLine("method", name, args);
         auto it = methods_.find({classPath, name, signature});
         if (it == methods_.end()) return {};
         m = it->second;

@@ -30,9 +30,13 @@ public:
     HostValue callStatic(const std::string& classPath, const std::string& name, const std::string& signature,
                          const HostArgs& args);
     void setLog(const std::string& path);
+    // Writes one more line to the log, {"<kind>":name,"args":[…]}: what the host did on its side
+    // (e.g. "entry" for an entry point it called). Nothing without a log.
+    void note(const std::string& kind, const std::string& name, const HostArgs& args);
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
+    void writeLine(const std::string& kind, const std::string& name, const HostArgs& args);  // under m_
     std::map<Key, Method> methods_;
     std::FILE* log_ = nullptr;
     mutable std::mutex m_;

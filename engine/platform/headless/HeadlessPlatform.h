@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/headless/HeadlessDialogs.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -22,6 +23,7 @@ public:
     void setFrameSize(int w, int h) override;
     void present() override {}
     std::unique_ptr<AudioOutput> createAudioOutput() override;
+    HeadlessDialogs& dialogs() override { return dialogs_; }
     // What the screen shows now.
     bool capture(Bitmap& out) const;
 
@@ -30,6 +32,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    HeadlessDialogs dialogs_;
 };
 
 }  // namespace engine

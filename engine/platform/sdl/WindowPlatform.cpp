@@ -56,6 +56,7 @@ bool WindowPlatform::createSurface(const std::string& title) {
         logLine("engine", "cannot open a window: %s", SDL_GetError());
         return false;
     }
+    dialogs_.setWindow(window_);
     Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     sdl_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlDialogs.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -31,6 +32,7 @@ public:
     void setFrameSize(int w, int h) override;
     void present() override;
     std::unique_ptr<AudioOutput> createAudioOutput() override;
+    Dialogs& dialogs() override { return dialogs_; }
 
     // Launches the app and runs frames until the window closes or the app ends.
     int run(Application& app);
@@ -43,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    SdlDialogs dialogs_;
     bool mouseDown_ = false, background_ = false;
 };
 

@@ -1,0 +1,19 @@
+// Dialogs without a screen: every question gets the preset answer (yes unless changed).
+#pragma once
+
+#include "engine/services/Dialogs.h"
+
+namespace engine {
+
+class HeadlessDialogs : public Dialogs {
+public:
+    bool confirm(const std::string&, const std::string&) override { return answer_; }
+    void inform(const std::string&, const std::string&) override {}
+    void setClipboard(const std::string&) override {}
+    void setAnswer(bool yes) { answer_ = yes; }
+
+private:
+    bool answer_ = true;
+};
+
+}  // namespace engine

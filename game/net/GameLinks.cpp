@@ -1,0 +1,37 @@
+#include "game/net/GameLinks.h"
+
+#include "game/net/hNetworkManager.h"
+#include "game/store/hDataManager.h"
+
+namespace gamelinks {
+
+// PENDING(handler): hGamehandler is not in the tree yet. These three are the bridge's only calls into
+// it; until it lands they leave the game unchanged.
+bool popupOpen() {
+    return false;
+}
+
+void setVersusStage(int) {}
+
+void clearGameMode() {}
+
+void clearGameReview() {
+    hDataManager::SharedInstance()->saveGameData(GAME_REVIEW, 0);
+}
+
+void loadSnapshot(const std::string& text) {
+    hDataManager::SharedInstance()->loadSnapshot(text);
+}
+
+void wireStore() {
+    StoreHostLink& link = hDataManager::SharedInstance()->hostLink();
+    link.signedIn = [] { return hNetworkManager::SharedInstance()->signedIn; };
+    link.sendSnapshot = [](const std::string& text) {
+        hNetworkManager::SharedInstance()->stringMessage(HOST_SNAPSHOT, text.c_str());
+    };
+    link.sendMessage = [](int code, int a, int b) {
+        hNetworkManager::SharedInstance()->JniMessage(code, a, b);
+    };
+}
+
+}  // namespace gamelinks

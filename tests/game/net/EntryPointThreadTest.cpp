@@ -1,0 +1,74 @@
+// The host may call the entry points from its own thread while frames run. Also built under
+// ThreadSanitizer (see README) to show the manager is only touched on the main thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "game/net/EntryPoints.h"
+#include "game/net/hNetworkManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class BridgeThreads : public testing_support::EngineTest {};
+
+TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
+    constexpr int kRounds = 2000;
+    hNetworkManager& m = *hNetworkManager::SharedInstance();
+    m.MultiDataInit();
+    constexpr int kRoundsPerFrame = 20;
+    std::atomic<bool> done{false};
+    std::atomic<int> framesRun{0};
+
+    Celloma_setUuid("id-start");
+    Celloma_setGooPlayOppName(reinterpret_cast<const int8_t*>("id-start"), 8);
+    frames(1);
+
+    std::thread host([&] {
+        const int8_t connect[] = {'c'}, cell[] = {'i', 12, 10}, leave[] = {'l'}, signIn[] = {'g', 1};
+        for (int i = 0; i < kRounds; ++i) {
+            // Keep pace with the frames so that calls land between and during them.
+            while (framesRun < i / kRoundsPerFrame) std::this_thread::yield();
+            std::string id = "id-" + std::to_string(i);
+            Celloma_setUuid(id.c_str());
+            Celloma_setChargePrice(("gold_500|" + std::to_string(i)).c_str());
+            Celloma_setGooPlayMessage(connect, 1);
+            Celloma_setGooPlayMessage(cell, 3);
+            if (i % 7 == 0) Celloma_setGooPlayMessage(leave, 1);
+            Celloma_setReward(signIn, 2, i);
+            Celloma_setGooPlayOppName(reinterpret_cast<const int8_t*>(id.data()), int(id.size()));
+            if (i % 500 == 0) Celloma_setCountryLang("kr", i % 16);
+        }
+        done = true;
+    });
+    // The main thread's readers, as the screens' per-frame updates would be.
+    size_t longest = 0;
+    while (!done) {
+        frames(1);
+        ++framesRun;
+        longest = std::max(longest, m.messageQueue.size());
+        EXPECT_EQ(m.uuid.rfind("id-", 0), 0u);
+        EXPECT_EQ(m.enemyName.rfind("id-", 0), 0u);
+        EXPECT_LE(m.rewardGold, kRounds);
+        if (MessageStack* head = m.frontMessage()) {
+            EXPECT_TRUE(head->message == 202 || head->message == 204 || head->message == 205);
+            m.popMessage();
+        }
+    }
+    host.join();
+    frames(1);
+
+    const std::string last = "id-" + std::to_string(kRounds - 1);
+    EXPECT_EQ(m.uuid, last);
+    EXPECT_EQ(m.enemyName, last);
+    EXPECT_EQ(m.priceText[3], std::to_string(kRounds - 1));
+    EXPECT_EQ(m.rewardGold, kRounds - 1);
+    EXPECT_TRUE(m.signedIn);
+    EXPECT_TRUE(m.roomConnected);
+    EXPECT_GT(longest, 0u);
+    m.MultiDataInit();
+}
+
+}  // namespace
