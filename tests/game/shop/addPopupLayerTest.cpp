@@ -121,8 +121,12 @@ TEST_F(AddPopupTest, PeekThenBuyTurnsThePeekedPieceBackAndOpensThePack) {
     EXPECT_EQ(piece(1), 2);
     EXPECT_EQ(store->loadArrayData(ARRAY_SPECIAL, 1), PACK_PEEKED);
     EXPECT_FALSE(popup_->isPreviewMode());
-    EXPECT_FALSE(hasButton(2));                                    // one peek per pack
-    EXPECT_EQ(board()->getChildByTag(1)->getChildrenCount(), 0u);  // the mark gave way to the picture
+    EXPECT_FALSE(hasButton(2));  // one peek per pack
+    // The mark gave way to the picture, drawn from the piece's cells.
+    auto* peeked = static_cast<Sprite*>(board()->getChildByTag(1));
+    EXPECT_EQ(peeked->sourceName(), "special_3.png");
+    EXPECT_GT(peeked->getChildrenCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(path("10_2_2_1.png")));
 
     tap(kPurchase);
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 1);
