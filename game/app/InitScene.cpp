@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScenePattern.h"
+#include "game/menus/MainLinks.h"
 #include "game/menus/MainScene.h"
-#include "game/menus/MenuLinks.h"
 #include "game/net/hNetworkManager.h"
 
 using namespace engine;
@@ -34,7 +34,7 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    RefPtr<Scene> next = menulinks::moreViewOk() ? menulinks::moreScene() : nullptr;
+    RefPtr<Scene> next = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
     if (!next) next = MainScene::createScene();
     Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
 }

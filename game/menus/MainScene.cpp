@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MenuLinks.h"
+#include "game/menus/MainLinks.h"
 #include "game/net/hNetworkManager.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
@@ -159,7 +159,7 @@ bool MainScene::init() {
     mainAnimation();
     createMainBtn();
     dailyHintCheck();
-    menulinks::stopMusic();
+    mainlinks::stopMusic();
     host()->JniMessage(kMenuShownMessage, 0);
     scheduleUpdate();
     return true;
@@ -205,8 +205,8 @@ void MainScene::createMainBtn() {
     for (const MainButton& b : kButtons) place(imageSprite(b.image, b.isFile), b.tag, b.at, b.z);
 
     // The bottom banner alternates between the two on every build.
-    bool video = menulinks::mainBanner() == kBannerVideo;
-    menulinks::setMainBanner(video ? kBannerFace : kBannerVideo);
+    bool video = mainlinks::mainBanner() == kBannerVideo;
+    mainlinks::setMainBanner(video ? kBannerFace : kBannerVideo);
     place(video ? imageSprite(kVideoBanner, true) : frame(kFaceBanner), video ? TAG_VIDEO : TAG_FACE,
           {kBannerX, kOnBottomBar}, kButtonZ);
 
@@ -232,7 +232,7 @@ void MainScene::openOverlay(const RefPtr<Node>& overlay, int z) {
 
 void MainScene::showGold(Vec2 at) {
     if (goldSprite_) goldSprite_->removeFromParent();
-    auto gold = menulinks::createNumSprite(shownGold_, kGoldDigits, kAlignRight, 0);
+    auto gold = mainlinks::createNumSprite(shownGold_, kGoldDigits, kAlignRight, 0);
     gold->setPosition(at);
     goldSprite_ = addChild(gold, kGoldZ);
 }
@@ -244,19 +244,19 @@ void MainScene::addGold(int gold) {
 }
 
 void MainScene::callback_btn(int tag, Vec2) {
-    menulinks::playEffect(kButtonSound);
+    mainlinks::playEffect(kButtonSound);
     for (const ServiceMessage& m : kServiceMessages) {
         if (m.tag == tag) return host()->JniMessage(m.code, kServiceArg);
     }
     switch (tag) {
         case TAG_BACK:
-            return openOverlay(menulinks::createNotice(kQuitNotice), kNoticeZ);
+            return openOverlay(mainlinks::createNotice(kQuitNotice), kNoticeZ);
         case TAG_SHOP:
-            return openOverlay(menulinks::createShop(kGoldShopPage), kShopZ);
+            return openOverlay(mainlinks::createShop(kGoldShopPage), kShopZ);
         case TAG_OPTION:
-            return openOverlay(menulinks::createPopup(kOptionPopup), kPopupZ);
+            return openOverlay(mainlinks::createPopup(kOptionPopup), kPopupZ);
         case TAG_GAME_MENU:
-            return openOverlay(menulinks::createPopup(kGameMenuPopup), kPopupZ);
+            return openOverlay(mainlinks::createPopup(kGameMenuPopup), kPopupZ);
         case TAG_EASY:
         case TAG_NORMAL:
         case TAG_HARD:
@@ -273,31 +273,31 @@ void MainScene::callback_btn(int tag, Vec2) {
 }
 
 void MainScene::startClassic(int mode) {
-    menulinks::setGameMode(mode);
+    mainlinks::setGameMode(mode);
     if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
-        return openOverlay(menulinks::createNotice(kSavedGameNotice), kNoticeZ);
+        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + mode);
-    if (auto next = menulinks::classicSelectScene()) Engine::get().director().replaceScene(next);
+    if (auto next = mainlinks::classicSelectScene()) Engine::get().director().replaceScene(next);
 }
 
 void MainScene::startSpecial() {
-    menulinks::setGameMode(kModeSpecial);
+    mainlinks::setGameMode(kModeSpecial);
     host()->JniMessage(kStartMessage, kStartArgBase + kModeSpecial);
-    if (auto next = menulinks::specialSelectScene()) Engine::get().director().replaceScene(next);
+    if (auto next = mainlinks::specialSelectScene()) Engine::get().director().replaceScene(next);
 }
 
 void MainScene::startChallenge() {
-    menulinks::setGameMode(kModeChallenge);
+    mainlinks::setGameMode(kModeChallenge);
     if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
-        return openOverlay(menulinks::createNotice(kSavedGameNotice), kNoticeZ);
+        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);
-    if (auto next = menulinks::challengeScene()) Engine::get().director().replaceScene(next);
+    if (auto next = mainlinks::challengeScene()) Engine::get().director().replaceScene(next);
 }
 
 void MainScene::openMoreGames() {
-    RefPtr<Scene> more = menulinks::moreViewOk() ? menulinks::moreScene() : nullptr;
+    RefPtr<Scene> more = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
     if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
     Engine::get().director().replaceSceneWithFade(more, 0.5f);
 }
@@ -327,10 +327,10 @@ void MainScene::takeHostRecord() {
         case STACK_OPPONENT_LEFT:
             break;
         case STACK_ROOM_CONNECTED:
-            if (auto versus = menulinks::versusScene()) Engine::get().director().replaceScene(versus);
+            if (auto versus = mainlinks::versusScene()) Engine::get().director().replaceScene(versus);
             break;
         case STACK_PURCHASE:
-            if (menulinks::shopOpen()) return;  // the shop credits it
+            if (mainlinks::shopOpen()) return;  // the shop credits it
             if (record->value1 >= 0 && record->value1 < kShopProductCount)
                 addGold(kShopProducts[record->value1].gold);
             break;
@@ -349,7 +349,7 @@ void MainScene::takeHostRecord() {
 void MainScene::onKeyReleased(int keyCode, Event* e) {
     if (keyCode != kKeyBack) return;
     e->stopPropagation();
-    menulinks::playEffect(kButtonSound);
-    if (menulinks::noticeOpen() || menulinks::popupOpen() || menulinks::shopOpen()) return;
-    openOverlay(menulinks::createNotice(kQuitNotice), kPopupZ);
+    mainlinks::playEffect(kButtonSound);
+    if (mainlinks::noticeOpen() || mainlinks::popupOpen() || mainlinks::shopOpen()) return;
+    openOverlay(mainlinks::createNotice(kQuitNotice), kPopupZ);
 }

@@ -14,7 +14,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MenuLinks.h"
+#include "game/menus/MainLinks.h"
 #include "game/net/hNetworkManager.h"
 #include "game/store/hDataManager.h"
 
@@ -105,7 +105,7 @@ std::string languageFrame(const char* folder) {
 // Piece entries of the kind arrays.
 constexpr int kPieceHidden = 0, kPiecePeeked = 2;
 
-int pieceIndex(const menulinks::SpecialSelection& s, int p) {
+int pieceIndex(const mainlinks::SpecialSelection& s, int p) {
     return p + s.cut * s.cut * (s.pack - 1);
 }
 
@@ -124,12 +124,12 @@ bool addPopupLayer::packageOfferDue(bool openPackageRequest) {
 }
 
 addPopupLayer::addPopupLayer() {
-    menulinks::setPopupOpen(true);
-    menulinks::playEffect(kPopupSound);
+    mainlinks::setPopupOpen(true);
+    mainlinks::playEffect(kPopupSound);
 }
 
 addPopupLayer::~addPopupLayer() {
-    menulinks::setPopupOpen(false);
+    mainlinks::setPopupOpen(false);
 }
 
 void addPopupLayer::initPopup(int type) {
@@ -173,9 +173,9 @@ void addPopupLayer::onExit() {
 
 void addPopupLayer::onKeyReleased(int keyCode, Event* e) {
     if (keyCode != kKeyBack) return;
-    menulinks::playEffect(kButtonSound);
+    mainlinks::playEffect(kButtonSound);
     e->stopPropagation();
-    if (menulinks::shopOpen()) return;
+    if (mainlinks::shopOpen()) return;
     runAction(Sequence::create(DelayTime::create(kCloseDelay), RemoveSelf::create()));
 }
 
@@ -226,7 +226,7 @@ void addPopupLayer::createSpecialPackage() {
 }
 
 void addPopupLayer::createSelectSpecial() {
-    const menulinks::SpecialSelection sel = menulinks::specialSelection();
+    const mainlinks::SpecialSelection sel = mainlinks::specialSelection();
     const int n = sel.cut;
 
     piecesBoard = addChild(frame("special_3.png", kBoardAt), kArtZ, kBoardTag);
@@ -247,14 +247,14 @@ void addPopupLayer::createSelectSpecial() {
 
     addChild(frame("special/spstage_no.png", kPackLabelAt), kOverArtZ);
     auto number =
-        menulinks::createNumSprite(sel.stageNum + 1, "special/spstage_", kAlignLeft, kPackNumberDigits);
+        mainlinks::createNumSprite(sel.stageNum + 1, "special/spstage_", kAlignLeft, kPackNumberDigits);
     number->setPosition(kPackNumberAt);
     addChild(number, kOverArtZ);
-    auto sizeLeft = menulinks::createNumSprite(sel.size, "coin/coinnum_", kAlignRight, 0);
+    auto sizeLeft = mainlinks::createNumSprite(sel.size, "coin/coinnum_", kAlignRight, 0);
     sizeLeft->setPosition(kSizeLeftAt);
     addChild(sizeLeft, kOverArtZ);
     addChild(frame("coin/coinnum_x.png", kSizeTimesAt), kOverArtZ);
-    auto sizeRight = menulinks::createNumSprite(sel.size, "coin/coinnum_", kAlignLeft, 0);
+    auto sizeRight = mainlinks::createNumSprite(sel.size, "coin/coinnum_", kAlignLeft, 0);
     sizeRight->setPosition(kSizeRightAt);
     addChild(sizeRight, kOverArtZ);
 
@@ -278,7 +278,7 @@ void addPopupLayer::createSelectSpecial() {
     auto coin = frame("coin.png", kCoinAt);
     coin->setScale(kCoinScale);
     lock->addChild(coin, 5);
-    auto price = menulinks::createNumSprite(packPrice, "coin/coinnum_", kAlignCentre, 0);
+    auto price = mainlinks::createNumSprite(packPrice, "coin/coinnum_", kAlignCentre, 0);
     price->setPosition(kPriceAt);
     lock->addChild(price, 5);
     lockLayer = addChild(lock, kOverArtZ);
@@ -289,7 +289,7 @@ void addPopupLayer::createSelectSpecial() {
 }
 
 void addPopupLayer::menuCallback(Ref* sender) {
-    menulinks::playEffect(kButtonSound);
+    mainlinks::playEffect(kButtonSound);
     RefPtr<addPopupLayer> keep(this);  // closing removes this layer
     switch (static_cast<Node*>(sender)->getTag()) {
         case TAG_CLOSE:
@@ -311,20 +311,20 @@ void addPopupLayer::menuCallback(Ref* sender) {
 void addPopupLayer::buyPackage() {
     const int gold = store()->loadGameData(GAME_GOLD);
     if (gold - kPackagePrice < 1) {
-        if (auto notice = menulinks::createNotice(kLackOfGoldNotice)) addChild(notice, kNoticeZ);
+        if (auto notice = mainlinks::createNotice(kLackOfGoldNotice)) addChild(notice, kNoticeZ);
         return;
     }
     store()->saveGameData(GAME_GOLD, gold - kPackagePrice);
     store()->specialPackageBuy(kPackageSize);
-    menulinks::requestPageRefresh();
-    if (auto notice = menulinks::createNotice(kPackageBoughtNotice)) addChild(notice, kNoticeZ);
+    mainlinks::requestPageRefresh();
+    if (auto notice = mainlinks::createNotice(kPackageBoughtNotice)) addChild(notice, kNoticeZ);
 }
 
 void addPopupLayer::buyPack() {
-    const menulinks::SpecialSelection sel = menulinks::specialSelection();
+    const mainlinks::SpecialSelection sel = mainlinks::specialSelection();
     const int gold = store()->loadGameData(GAME_GOLD);
     if (gold - packPrice < 1) {
-        if (auto notice = menulinks::createNotice(kLackOfGoldNotice)) addChild(notice, kNoticeZ);
+        if (auto notice = mainlinks::createNotice(kLackOfGoldNotice)) addChild(notice, kNoticeZ);
     } else {
         store()->saveGameData(GAME_GOLD, gold - packPrice);
         removeButton(TAG_PREVIEW);
@@ -334,7 +334,7 @@ void addPopupLayer::buyPack() {
         // A tap on a piece now plays it, even when the purchase came in the middle of a peek.
         previewMode = false;
         store()->saveArrayData(ARRAY_SPECIAL, sel.stageNum, PACK_OPEN);
-        menulinks::setRefreshPack(sel.stageNum);
+        mainlinks::setRefreshPack(sel.stageNum);
         auto unlocked = frame("spselectlock.png", kLockAt);
         addChild(unlocked, kOverArtZ)
             ->runAction(Sequence::create(ScaleBy::create(kUnlockSeconds, kUnlockGrow),
@@ -344,7 +344,7 @@ void addPopupLayer::buyPack() {
 }
 
 void addPopupLayer::hidePeekedPieces() {
-    const menulinks::SpecialSelection sel = menulinks::specialSelection();
+    const mainlinks::SpecialSelection sel = mainlinks::specialSelection();
     const auto key = _arrayKey(sel.stageKey);
     for (int p = 0; p < sel.cut * sel.cut; ++p) {
         if (store()->loadArrayData(key, pieceIndex(sel, p)) != kPiecePeeked) continue;
@@ -354,7 +354,7 @@ void addPopupLayer::hidePeekedPieces() {
 }
 
 void addPopupLayer::replaceTile(int p) {
-    const int n = menulinks::specialSelection().cut;
+    const int n = mainlinks::specialSelection().cut;
     const Size board = piecesBoard->getContentSize();
     const float side = float(kBoardSide / n + kTileGap), shift = side * float(n - 1) / 2;
     const int row = p / n, col = p % n;
@@ -367,7 +367,7 @@ void addPopupLayer::replaceTile(int p) {
 }
 
 RefPtr<Sprite> addPopupLayer::checkStageClear(int p) {
-    const menulinks::SpecialSelection sel = menulinks::specialSelection();
+    const mainlinks::SpecialSelection sel = mainlinks::specialSelection();
     const int v = store()->loadArrayData(_arrayKey(sel.stageKey), pieceIndex(sel, p));
     if (v == kPieceHidden) {
         auto tile = frame("special_2.png");
@@ -383,14 +383,14 @@ RefPtr<Sprite> addPopupLayer::checkStageClear(int p) {
     FileUtils& files = Engine::get().files();
     const std::string cached = files.getWritablePath() + name;
     if (files.isFileExist(cached)) {
-        switch (menulinks::blackCheck()) {
+        switch (mainlinks::blackCheck()) {
             case 1: {
                 auto picture = Sprite::create(cached);
                 picture->setAnchorPoint({0.5f, 0.5f});
                 return picture;
             }
             case 0:
-                menulinks::checkBlackSpr(cached);
+                mainlinks::checkBlackSpr(cached);
                 break;
             default:
                 break;
@@ -399,7 +399,7 @@ RefPtr<Sprite> addPopupLayer::checkStageClear(int p) {
 
     auto base = Sprite::createWithSpriteFrameName("special_3.png");
     base->setAnchorPoint({0, 0});
-    const std::string cells = menulinks::loadSpecial(sel.size, sel.cut, sel.pack, p);
+    const std::string cells = mainlinks::loadSpecial(sel.size, sel.cut, sel.pack, p);
     const int s = int(std::sqrt(double(cells.size())));
     // A missing definition leaves the piece blank rather than dividing by zero.
     if (s > 0) {
@@ -458,8 +458,8 @@ void addPopupLayer::onTouchEnded(Touch* t) {
     setTouchObjectOpacity(touchedPiece, kRestOpacity);
     touchedPiece = nullptr;
     if (!inside) return;
-    menulinks::playEffect(kButtonSound);
-    const menulinks::SpecialSelection sel = menulinks::specialSelection();
+    mainlinks::playEffect(kButtonSound);
+    const mainlinks::SpecialSelection sel = mainlinks::specialSelection();
     if (previewMode) {
         lockLayer->setVisible(true);
         removeButton(TAG_PREVIEW);
@@ -467,9 +467,9 @@ void addPopupLayer::onTouchEnded(Touch* t) {
         store()->saveArrayData(_arrayKey(sel.stageKey), pieceIndex(sel, p), kPiecePeeked);
         store()->saveArrayData(ARRAY_SPECIAL, sel.stageNum, PACK_PEEKED);
         replaceTile(p);
-        menulinks::setRefreshPack(sel.stageNum);
+        mainlinks::setRefreshPack(sel.stageNum);
         return;
     }
-    menulinks::setSpecialPiece(p);
-    if (auto game = menulinks::specialGameScene()) Engine::get().director().replaceScene(game);
+    mainlinks::setSpecialPiece(p);
+    if (auto game = mainlinks::specialGameScene()) Engine::get().director().replaceScene(game);
 }

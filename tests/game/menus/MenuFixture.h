@@ -8,7 +8,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
-#include "game/menus/MenuLinks.h"
+#include "game/menus/MainLinks.h"
 #include "game/net/hNetworkManager.h"
 #include "game/store/StoreFixture.h"
 
@@ -22,7 +22,7 @@ protected:
         net->messageQueue.clear();
         net->rewardGold = 0;
         net->languageIndex = -1;
-        menulinks::setMainBanner(99);
+        mainlinks::setMainBanner(99);
         setDate(20261222);
     }
     // The local date as YYYYMMDD, at noon.

@@ -20,7 +20,7 @@ protected:
     }
     // Pack 2 of the 10 × 10 kind cut in 2 × 2: "special" entry 1, pieces 4 to 7 of "special_10_2".
     void choosePack(int state) {
-        menulinks::setSpecialSelection({1, 10, 2, 2, ARRAY_SPECIAL_10_2});
+        mainlinks::setSpecialSelection({1, 10, 2, 2, ARRAY_SPECIAL_10_2});
         store->saveArrayData(ARRAY_SPECIAL, 1, state);
     }
     int piece(int p) { return store->loadArrayData(ARRAY_SPECIAL_10_2, 4 + p); }
@@ -73,7 +73,7 @@ TEST_F(AddPopupTest, CalendarChecksTakenDaysAndHighlightsToday) {
     }
     tap({363, 366});  // get
     EXPECT_FALSE(stillOpen());
-    EXPECT_FALSE(menulinks::popupOpen());
+    EXPECT_FALSE(mainlinks::popupOpen());
 }
 
 TEST_F(AddPopupTest, BackKeyClosesThePopupATenthOfASecondLater) {
@@ -88,7 +88,7 @@ TEST_F(AddPopupTest, BackKeyClosesThePopupATenthOfASecondLater) {
     EXPECT_TRUE(stillOpen());
     frames(5);
     EXPECT_FALSE(stillOpen());
-    EXPECT_FALSE(menulinks::popupOpen());
+    EXPECT_FALSE(mainlinks::popupOpen());
 }
 
 TEST_F(AddPopupTest, PackageNeedsMoreThanItsPrice) {

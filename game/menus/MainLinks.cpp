@@ -1,4 +1,4 @@
-#include "game/menus/MenuLinks.h"
+#include "game/menus/MainLinks.h"
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Sprite.h"
@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-namespace menulinks {
+namespace mainlinks {
 
 namespace {
 struct PendingHandler {
@@ -135,4 +135,4 @@ RefPtr<Scene> moreScene() {
     return nullptr;
 }
 
-}  // namespace menulinks
+}  // namespace mainlinks

@@ -1,6 +1,6 @@
-// The menus' and reward popups' reach into parts that are built elsewhere: the game handler
-// (hGamehandler), the sound front (hSound), the notices, popups and shop, and the scenes the menu leads
-// to. Each is wired once here. Main thread only.
+// The main menu's, the logo screen's and the reward popups' reach into parts built elsewhere: the game
+// handler (hGamehandler), the sound front (hSound), the notices, popups and shop, and the scenes the
+// menu leads to. Each is wired once here. Main thread only.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
-namespace menulinks {
+namespace mainlinks {
 
 // hGamehandler
 void setGameMode(int mode);
@@ -60,4 +60,4 @@ engine::RefPtr<engine::Scene> versusScene();
 bool moreViewOk();
 engine::RefPtr<engine::Scene> moreScene();
 
-}  // namespace menulinks
+}  // namespace mainlinks
