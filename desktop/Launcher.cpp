@@ -18,6 +18,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/app/AppDelegate.h"
+#include "game/scenes/QuickPlayScene.h"
 #include "host/DesktopHost.h"
 #include "host/LocaleChoice.h"
 
@@ -134,6 +135,11 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
 
     AppDelegate* app = enterLibrary();
     if (o.seed) app->setSeed(*o.seed);
+    if (!o.playMode.empty()) {
+        int mode = QuickPlayScene::modeNumber(o.playMode);
+        std::string stage = o.playStage;
+        app->setFirstScene([mode, stage] { return QuickPlayScene::createScene(mode, stage); });
+    }
     int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
     engine::Engine::shutdown();
     return rc;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "game/scenes/QuickPlayScene.h"
+
 namespace {
 // The game's language indexes; -1 is the "not reported" value, which also means English.
 constexpr long kLowestLanguage = -1, kHighestLanguage = 15;
@@ -19,10 +21,12 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: celloma [--data DIR] [--assets DIR] [--cloud DIR] [--size WxH] [--software]\n"
-           "               [--country CC] [--lang INDEX]\n"
+           "               [--country CC] [--lang INDEX] [--play MODE STAGE]\n"
            "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
            "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
-           "               [--host-manual]\n";
+           "               [--host-manual] [--play MODE STAGE]\n"
+           "--play opens a board at once. MODE: easy, normal, hard or challenge with a stage from 0;\n"
+           "      special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -94,6 +98,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.width, o.height)) {
                 error = "--size needs WxH, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--play") {
+            if (!value(o.playMode) || !value(o.playStage)) return std::nullopt;
+            int mode = QuickPlayScene::modeNumber(o.playMode);
+            if (mode == 0) {
+                error = "--play needs a mode (easy, normal, hard, special, challenge, versus), not '" +
+                        o.playMode + "'";
+                return std::nullopt;
+            }
+            if (!QuickPlayScene::parseStage(mode, o.playStage)) {
+                error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
                 return std::nullopt;
             }
         } else {

@@ -17,6 +17,8 @@ struct Options {
     int width = 0, height = 0;        // window or headless screen size; 0: the default
     bool software = false;
     bool help = false;
+    // --play MODE STAGE: open a board at once (a QA shortcut).
+    std::string playMode, playStage;
 };
 
 // Parses argv; on a mistake returns nothing and sets `error`.

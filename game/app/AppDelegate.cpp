@@ -36,19 +36,26 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
 
     for (const char* sheet : kSheets) {
-        if (!Engine::get().frames().addSpriteFramesWithFile(sheet)) logLine("main", "sprite sheet %s is missing", sheet);
+        if (!Engine::get().frames().addSpriteFramesWithFile(sheet))
+            logLine("main", "sprite sheet %s is missing", sheet);
     }
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
-    director.runWithScene(firstScene());
+    director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }
 
-RefPtr<Scene> AppDelegate::firstScene() { return InitScene::scene(); }
+RefPtr<Scene> AppDelegate::firstScene() {
+    return InitScene::scene();
+}
 
-void AppDelegate::applicationDidEnterBackground() { Engine::get().director().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Engine::get().director().stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { Engine::get().director().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    Engine::get().director().startAnimation();
+}
 
 void AppDelegate::applicationScreenSizeChanged(int w, int h) {
     if (w < 1 || h < 1) return;

@@ -23,9 +23,14 @@ public:
     void applicationScreenSizeChanged(int w, int h) override;
 
     static engine::RefPtr<engine::Scene> firstScene();
+    // Replaces the first scene (the command line's direct ways into a screen).
+    void setFirstScene(std::function<engine::RefPtr<engine::Scene>()> make) {
+        firstSceneOverride_ = std::move(make);
+    }
 
 private:
     std::optional<unsigned> seed_;
+    std::function<engine::RefPtr<engine::Scene>()> firstSceneOverride_;
 };
 
 // The host's first entry into the library: one log line, then a fresh application object.

@@ -110,10 +110,16 @@ int main(int argc, char** argv) {
     const fs::path repo = argv[2];
     std::vector<Icon> all = loadIcons(argv[1]);
     const std::vector<std::string> excluded = loadNameList((repo / "tools/puzzlegen/exclude.txt").string());
-    const std::set<std::string> excludedSet(excluded.begin(), excluded.end());
+    // A line ending in '*' excludes every id that starts with the rest of it.
+    auto isExcluded = [&](const std::string& id) {
+        for (const std::string& e : excluded) {
+            if (!e.empty() && e.back() == '*' ? id.rfind(e.substr(0, e.size() - 1), 0) == 0 : id == e) return true;
+        }
+        return false;
+    };
     std::vector<Icon> icons;
     for (Icon& icon : all)
-        if (!excludedSet.count(icon.id())) icons.push_back(std::move(icon));
+        if (!isExcluded(icon.id())) icons.push_back(std::move(icon));
 
     std::vector<InkBox> inks(icons.size());
     std::vector<char> hasInk(icons.size());

@@ -16,8 +16,9 @@ namespace engine {
 namespace {
 
 // Families tried, in order, for characters the asked-for font lacks.
-const char* const kFallbackFamilies[] = {"Noto Sans", "DejaVu Sans", "Noto Sans CJK KR", "Noto Sans CJK JP",
-                                         "Noto Sans Thai", "Noto Sans Devanagari", "Noto Sans Symbols"};
+const char* const kFallbackFamilies[] = {"Noto Sans",        "DejaVu Sans",    "Noto Sans CJK KR",
+                                         "Noto Sans CJK JP", "Noto Sans Thai", "Noto Sans Devanagari",
+                                         "Noto Sans Symbols"};
 
 std::string fontFileFor(const std::string& family) {
     static std::map<std::string, std::string> cache;
@@ -25,13 +26,15 @@ std::string fontFileFor(const std::string& family) {
     if (it != cache.end()) return it->second;
     std::string path;
     if (FcInit()) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
+        FcPattern* pat =
+            FcNameParse(reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res;
         FcPattern* match = FcFontMatch(nullptr, pat, &res);
         FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            path = reinterpret_cast<char*>(file);
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pat);
     }
@@ -67,13 +70,16 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) out += char(cp);
-    else if (cp < 0x800) out += char(0xC0 | (cp >> 6)), out += char(0x80 | (cp & 0x3F));
+    if (cp < 0x80)
+        out += char(cp);
+    else if (cp < 0x800)
+        out += char(0xC0 | (cp >> 6)), out += char(0x80 | (cp & 0x3F));
     else if (cp < 0x10000)
-        out += char(0xE0 | (cp >> 12)), out += char(0x80 | ((cp >> 6) & 0x3F)), out += char(0x80 | (cp & 0x3F));
-    else
-        out += char(0xF0 | (cp >> 18)), out += char(0x80 | ((cp >> 12) & 0x3F)), out += char(0x80 | ((cp >> 6) & 0x3F)),
+        out += char(0xE0 | (cp >> 12)), out += char(0x80 | ((cp >> 6) & 0x3F)),
             out += char(0x80 | (cp & 0x3F));
+    else
+        out += char(0xF0 | (cp >> 18)), out += char(0x80 | ((cp >> 12) & 0x3F)),
+            out += char(0x80 | ((cp >> 6) & 0x3F)), out += char(0x80 | (cp & 0x3F));
 }
 
 struct Run {
@@ -104,8 +110,9 @@ public:
     // Combining marks stay with the character before them.
     static bool isMark(uint32_t cp) {
         return (cp >= 0x0300 && cp <= 0x036F) || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
-               (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0x0900 && cp <= 0x0903) || (cp >= 0x093A && cp <= 0x094F) ||
-               (cp >= 0x0951 && cp <= 0x0957) || cp == 0x0962 || cp == 0x0963 || cp == 0x200D || cp == 0x200C;
+               (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0x0900 && cp <= 0x0903) ||
+               (cp >= 0x093A && cp <= 0x094F) || (cp >= 0x0951 && cp <= 0x0957) || cp == 0x0962 ||
+               cp == 0x0963 || cp == 0x200D || cp == 0x200C;
     }
     Line layout(const std::vector<uint32_t>& cps) const {
         Line line;
@@ -218,13 +225,24 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, Bitmap& out)
         para.clear();
     };
     for (uint32_t cp : decodeUtf8(utf8)) {
-        if (cp == '\n') flush();
-        else if (cp != '\r') para.push_back(cp);
+        if (cp == '\n')
+            flush();
+        else if (cp != '\r')
+            para.push_back(cp);
     }
     flush();
 
+    // Lines are as tall as the tallest font they use: a fallback font (Hangul, Kana …) can rise above
+    // the primary font, and its glyphs would otherwise be cut off at the top.
     int lineSkip = TTF_FontLineSkip(sh.primary());
     int ascent = TTF_FontAscent(sh.primary());
+    for (auto& l : lines)
+        for (auto& r : l.runs) {
+            if (r.text.empty()) continue;
+            int extra = std::max(0, TTF_FontAscent(r.font) - ascent);
+            ascent += extra;
+            lineSkip = std::max(lineSkip + extra, TTF_FontLineSkip(r.font));
+        }
     int textW = 0;
     for (auto& l : lines) textW = std::max(textW, l.width);
     int textH = lineSkip * int(lines.size());

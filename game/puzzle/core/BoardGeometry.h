@@ -11,8 +11,8 @@ struct CellPos {
 };
 
 struct BoardGeometry {
-    float boardX = 440, boardY = 608;            // the board image's centre
-    float boardWidth = 540, boardHeight = 540;   // its size
+    float boardX = 440, boardY = 608;           // the board image's centre
+    float boardWidth = 540, boardHeight = 540;  // its size
     int n = 0;
 
     float left() const { return boardX - boardWidth / 2; }
@@ -31,7 +31,8 @@ struct BoardGeometry {
     // The cell under a point on the board: inside the board image and in range.
     std::optional<CellPos> cellAt(float px, float py) const {
         if (n <= 0) return std::nullopt;
-        if (px < left() || px > left() + boardWidth || py > top() || py < top() - boardHeight) return std::nullopt;
+        if (px < left() || px > left() + boardWidth || py > top() || py < top() - boardHeight)
+            return std::nullopt;
         CellPos c = cellOf(px, py);
         if (c.x < 0 || c.x >= n || c.y < 0 || c.y >= n) return std::nullopt;
         return c;

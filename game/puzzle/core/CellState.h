@@ -15,8 +15,12 @@ enum CellState : int {
 };
 
 // What a line keeps of a cell: hinted states count as their plain form.
-constexpr int lineState(int s) { return s == kHintFilled ? kFilled : s == kHintCrossed ? kCrossed : s; }
-constexpr bool isHinted(int s) { return s == kHintFilled || s == kHintCrossed; }
+constexpr int lineState(int s) {
+    return s == kHintFilled ? kFilled : s == kHintCrossed ? kCrossed : s;
+}
+constexpr bool isHinted(int s) {
+    return s == kHintFilled || s == kHintCrossed;
+}
 
 // One cell change: column, row, state before, state after.
 struct saveData {

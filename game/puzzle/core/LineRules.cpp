@@ -61,9 +61,15 @@ std::vector<int> columnClues(const std::string& def, int n, int i) {
     return cluesAlong(def, n, i, n);
 }
 
-std::vector<int> frontRuns(const std::vector<int>& cells) { return runs(cells, false, true); }
-std::vector<int> backRuns(const std::vector<int>& cells) { return runs(cells, true, true); }
-std::vector<int> wholeRuns(const std::vector<int>& cells) { return runs(cells, false, false); }
+std::vector<int> frontRuns(const std::vector<int>& cells) {
+    return runs(cells, false, true);
+}
+std::vector<int> backRuns(const std::vector<int>& cells) {
+    return runs(cells, true, true);
+}
+std::vector<int> wholeRuns(const std::vector<int>& cells) {
+    return runs(cells, false, false);
+}
 
 std::vector<bool> satisfiedClues(const std::vector<int>& clues, const std::vector<int>& cells, int changed) {
     int n = int(cells.size());
@@ -88,16 +94,20 @@ std::vector<bool> satisfiedClues(const std::vector<int>& clues, const std::vecto
         for (size_t l = 1; l <= r.size() && r[l - 1] == clues[count - l]; ++l) shown[count - l] = true;
     };
     if (complete) {
-        if (changed < n / 2) front();
-        else back();
+        if (changed < n / 2)
+            front();
+        else
+            back();
     } else {
         front();
         back();
     }
 
     auto whole = wholeRuns(cells);
-    if (whole == clues) shown.assign(count, true);
-    else if (whole.size() > count) shown.assign(count, false);
+    if (whole == clues)
+        shown.assign(count, true);
+    else if (whole.size() > count)
+        shown.assign(count, false);
     return shown;
 }
 

@@ -14,7 +14,12 @@ using B = std::vector<bool>;
 
 TEST(LineRules, CluesFromAFiveByFiveDefinition) {
     // Row 0 filled at 0, 1, 3, 4; row 1 empty; row 2 full; row 3 at 4; row 4 at 1, 3, 4.
-    const std::string def = "11011" "00000" "11111" "00001" "01011";
+    const std::string def =
+        "11011"
+        "00000"
+        "11111"
+        "00001"
+        "01011";
     ASSERT_EQ(boardSizeOf(def), 5);
     const std::vector<V> rows = {{2, 2}, {}, {5}, {1}, {1, 2}};
     const std::vector<V> cols = {{1, 1}, {1, 1, 1}, {1}, {1, 1, 1}, {1, 3}};
@@ -43,7 +48,10 @@ TEST(LineRules, WhichCluesShowSatisfied) {
         {"more runs than clues: all open again", {1}, {F, E, F, E, E}, 2, {false}},
         {"front run of two matches the first clue only", {2, 1}, {F, F, E, E, E}, 1, {true, false}},
         {"a shorter front run greys nothing", {3}, {F, F, E, E, E}, 1, {false}},
-        {"complete wrong line changed in the first half: front scan only", {1, 3}, {F, X, F, F, X}, 0,
+        {"complete wrong line changed in the first half: front scan only",
+         {1, 3},
+         {F, X, F, F, X},
+         0,
          {true, false}},
         {"same line changed in the second half: back scan only", {1, 3}, {F, X, F, F, X}, 4, {false, false}},
         {"ticks end runs like crosses", {1, 2}, {F, T, F, F, T}, 3, {true, true}},

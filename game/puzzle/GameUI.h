@@ -1,0 +1,177 @@
+// The board layer: the puzzle's lines and cells, the grid, the row and column bars, the three input
+// pads and their touches, undo and redo, the clock and completion. Each mode's game scene derives from
+// it and adds its own decorations and what happens on completion.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Events.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/puzzle/GameData.h"
+#include "game/puzzle/core/BoardGeometry.h"
+#include "game/puzzle/core/CellEntry.h"
+#include "game/puzzle/core/History.h"
+
+class GameUI : public engine::Layer {
+public:
+    // Pads ("gamePad").
+    enum Pad { kDragPad = 0, kGamePad = 1, kPenPad = 2 };
+    // Button tags.
+    enum Tag {
+        kTagPause = 0,
+        kTagUndo = 1,
+        kTagRedo = 2,
+        kTagHint = 3,
+        kTagCycle = 4,
+        kTagFill = 10,
+        kTagCross = 11,
+        kTagTick = 12,
+        kTagPenMove = 13,
+        kTagPen = 14,
+        kTagUp = 15,
+        kTagDown = 16,
+        kTagLeft = 17,
+        kTagRight = 18,
+        kTagCancelHint = 20,
+        kTagFirstClockDigit = 21,
+        kTagPenMini = 22,
+    };
+    static constexpr int kClockDigits = 6;
+
+    GameUI();
+    ~GameUI() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void draw(engine::Renderer& r, const engine::DrawState& s) override;
+    void update(float dt) override;
+    void onKeyReleased(int keyCode, engine::Event* e) override;
+
+    virtual void refreshTopSprite(int index, int state);
+    virtual void inputData(float x, float y, int index, int startState);
+    virtual void setTile();
+    virtual void gameResult();
+
+    void loadQuestion(bool reuse);
+    void createBoard();
+    void createDragPad();
+    void createGamePad();
+    void createPenPad();
+    void checkGameBtn();
+    void changeBtnSpr(engine::Sprite* sprite, int tag, bool normal);
+    void erasePadBtn();
+    void movePenPad(int x, int y, bool movePen);
+    void selectTile(int x, int y);
+    void menuCallback(engine::MenuItem* item);
+    void dataUndo();
+    void dataRedo();
+    void undoCommand();
+    void redoCommand();
+    // The solved grid as small squares fading in, centred on the holder's origin.
+    engine::RefPtr<engine::Sprite> createResultSpr();
+    void timer(float dt);
+
+    // Hooks of the hint flow, the pause popup and the saved game; they do nothing until those are built.
+    void useHint();
+    void cancelHint();
+    void openPausePopup();
+    void openLackNotice();
+    void gameFileSave();
+    void gameFileRead();
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* e);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* e);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* e);
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* e);
+
+    // Read access for scenes, tests and the driver.
+    const puzzle::BoardGeometry& geometry() const { return geometry_; }
+    int cellState(int index) const {
+        return index >= 0 && index < int(cells.size()) ? cells[size_t(index)] : -1;
+    }
+
+    // Fields, in the board's own order.
+    std::string boardName;
+    engine::Sprite* boardSprite = nullptr;
+    engine::Sprite* rowBar = nullptr;
+    engine::Sprite* colBar = nullptr;
+    int padType = 0;
+    int tool = puzzle::kToolNone;
+    int boardSize = 0;
+    engine::Vec2 dragStart{-1, -1};
+    int dragAxis = puzzle::kAxisNone;
+    int timeDigits[kClockDigits] = {};
+    int playSeconds = 0;
+    float boardLeft = 0, boardTop = 0, cellSize = 0;
+    engine::Menu* padMenu = nullptr;
+    engine::Sprite* padNode = nullptr;
+    engine::Sprite* cellLayer = nullptr;
+    std::vector<int> cells;
+    std::vector<int> solution;
+    engine::Scale9Sprite* cursorSprite = nullptr;
+    int dragLength = 0;
+    std::vector<engine::RefPtr<GameData>> rowLines, colLines;
+    std::vector<engine::RefPtr<engine::Sprite>> padButtons;
+    engine::Sprite* heldDirButton = nullptr;
+    float repeatTimer = 0;
+    int repeatCount = 0;
+    engine::Sprite* heldToolButton = nullptr;
+    int toolValue = puzzle::kToolNone;
+    int8_t cursorX = -1, cursorY = -1;
+    engine::Sprite* penButton = nullptr;
+    engine::Vec2 penTouch{0, 0};
+    engine::Sprite* penUndo = nullptr;
+    engine::Sprite* penRedo = nullptr;
+    engine::Sprite* penHint = nullptr;
+    puzzle::Stroke stroke;
+    puzzle::HistoryStack undoStack, redoStack;
+    bool hintMode = false;
+    engine::Sprite* hintPreview = nullptr;
+    int hintCount = 0;
+    engine::Sprite* hintGuide = nullptr;
+    bool finished = false;
+    engine::Sprite* linesNode = nullptr;
+    float penOffset = 53.0f;
+
+protected:
+    // Runs the completion check: every row and column shows all its clues satisfied.
+    bool boardSolved() const;
+    // The completion check after an entered cell; the result is announced once per board.
+    void checkCompletion();
+    void hideBars();
+    void removeCursor();
+    // The selection frame over the run of cells from `from` to `to` along the axis.
+    void showRun(puzzle::CellPos from, puzzle::CellPos to, int axis);
+    void commitStroke();
+    // Empties a cell (sprite, state, lines) or enters a state into it.
+    void clearCell(int index);
+    void enterCell(int index, int state);
+    engine::Vec2 cellCentre(int x, int y) const;
+    engine::RefPtr<engine::Sprite> createHintButtonImage(bool pressed) const;
+    void resetInput();
+    void buildPad(int pad);
+
+private:
+    void dragBegan(engine::Vec2 p);
+    void dragMoved(engine::Vec2 p);
+    void dragEnded(engine::Vec2 p);
+    void gamePadBegan(const std::vector<engine::Vec2>& points);
+    void gamePadMoved(const std::vector<engine::Vec2>& points);
+    void gamePadEnded(const std::vector<engine::Vec2>& points);
+    void stepCursor();
+    bool penBegan(engine::Vec2 p);
+    void penMoved(engine::Vec2 p);
+    // False on the early returns that skip the save.
+    bool penEnded(engine::Vec2 p);
+    engine::Rect penButtonBox(engine::Sprite* button) const;
+    engine::Vec2 penTip() const;
+    std::vector<engine::Vec2> localPoints(const std::vector<engine::Touch*>& touches) const;
+
+    puzzle::BoardGeometry geometry_;
+    engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
+    bool resultAnnounced_ = false;
+};
