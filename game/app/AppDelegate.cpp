@@ -9,6 +9,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/InitScene.h"
+#include "game/menus/MainLinks.h"
 
 using namespace engine;
 
@@ -41,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
+    mainlinks::wireSelectScreens();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }

@@ -1,123 +1,112 @@
 #include "game/menus/MainLinks.h"
 
-#include "engine/core/Engine.h"
-#include "engine/scene/Sprite.h"
-#include "engine/services/Audio.h"
-#include "engine/services/FileUtils.h"
+#include "game/app/hSound.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/NoticeLayer.h"
+#include "game/menus/PopupLayer.h"
+#include "game/puzzle/hGamehandler.h"
+#include "game/scenes/SelectLinks.h"
+#include "game/scenes/SelectScene.h"
+#include "game/scenes/SpecialSelectScene.h"
+#include "game/shop/ShopLayer.h"
+#include "game/shop/addPopupLayer.h"
 
-// PENDING(handler, sound, menus, scenes): hGamehandler, hSound, NoticeLayer, PopupLayer, ShopLayer and
-// the scenes below are not in the tree yet. Each function is the single call site the menus use; until
-// its class lands it keeps the handler's fields here, plays sound directly, or answers "missing".
+// PENDING(scenes, versus, promo): the challenge and special game scenes, the versus scene and the
+// more-games catalogue are built elsewhere; each body below becomes its screen's factory once it is in
+// the tree, and until then the menu only tells the host.
 
 using namespace engine;
 
 namespace mainlinks {
 
 namespace {
-struct PendingHandler {
-    int gameMode = 0;
-    int mainBanner = 99;
-    bool popupOpen = false;
-    SpecialSelection special;
-    int specialPiece = 0;
-    int refreshPack = 0;
-    bool refreshPageRequest = false;
-};
-PendingHandler& handler() {
-    static PendingHandler h;
-    return h;
+hGamehandler* handler() {
+    return hGamehandler::SharedInstance();
 }
-constexpr int kBlankPictures = 2;
 }  // namespace
 
 void setGameMode(int mode) {
-    handler().gameMode = mode;
+    handler()->gameMode = mode;
 }
 int mainBanner() {
-    return handler().mainBanner;
+    return handler()->mainBanner;
 }
 void setMainBanner(int banner) {
-    handler().mainBanner = banner;
+    handler()->mainBanner = banner;
 }
 bool popupOpen() {
-    return handler().popupOpen;
+    return handler()->popupOpen;
 }
 void setPopupOpen(bool open) {
-    handler().popupOpen = open;
+    handler()->popupOpen = open;
 }
 bool noticeOpen() {
-    return false;
+    return handler()->noticeOpen;
 }
 bool shopOpen() {
-    return false;
+    return handler()->shopOpen;
 }
 
 RefPtr<Node> createNumSprite(int value, const char* prefix, int alignment, int minDigits) {
-    std::string digits = std::to_string(value < 0 ? 0 : value);
-    if (int(digits.size()) < minDigits) digits.insert(0, size_t(minDigits) - digits.size(), '0');
-    RefPtr<Node> holder = engine::create<Sprite>();
-    const int count = int(digits.size());
-    for (int i = 0; i < count; ++i) {
-        auto d = Sprite::createWithSpriteFrameName(std::string(prefix) + digits[size_t(i)] + ".png");
-        d->setAnchorPoint({0.5f, 0.5f});
-        float w = d->getContentSize().width;
-        float x = alignment == 1   ? w * i - w * (count - 1) / 2
-                  : alignment == 2 ? w * i - w * (count - 1)
-                                   : w * i;
-        d->setPosition(x, 0);
-        holder->addChild(d);
-    }
-    return holder;
+    return handler()->createNumSprite(value, prefix, alignment, minDigits);
 }
 
 SpecialSelection specialSelection() {
-    return handler().special;
+    const hGamehandler* h = handler();
+    return {h->stageNum, h->specialSize, h->specialCut, h->specialPack, h->stageKey};
 }
 void setSpecialSelection(const SpecialSelection& s) {
-    handler().special = s;
+    hGamehandler* h = handler();
+    h->stageNum = s.stageNum;
+    h->specialSize = s.size;
+    h->specialCut = s.cut;
+    h->specialPack = s.pack;
+    h->stageKey = s.stageKey;
 }
 void setSpecialPiece(int piece) {
-    handler().specialPiece = piece;
+    handler()->specialPiece = piece;
 }
 void setRefreshPack(int pack) {
-    handler().refreshPack = pack;
+    handler()->refreshPack = pack;
 }
 void requestPageRefresh() {
-    handler().refreshPageRequest = true;
+    handler()->refreshPageRequest = true;
 }
 
 std::string loadSpecial(int size, int cut, int pack, int piece) {
-    return Engine::get().files().getStringFromFile("Special/" + std::to_string(size) + "_" +
-                                                   std::to_string(cut) + "/" + std::to_string(pack) + "_" +
-                                                   std::to_string(piece));
+    return handler()->loadSpecial(size, cut, pack, piece);
 }
 int blackCheck() {
-    return kBlankPictures;
+    return handler()->blackCheck;
 }
-void checkBlackSpr(const std::string&) {}
+void checkBlackSpr(const std::string& path) {
+    handler()->checkBlackSpr(path.c_str());
+}
 
 void playEffect(const char* file) {
-    Engine::get().audio().playEffect(file);
+    hSound::SharedInstance()->Sound_Etc(file);
 }
 void stopMusic() {
-    Engine::get().audio().stopBackgroundMusic();
+    hSound::SharedInstance()->Sound_StopBg();
 }
 
-RefPtr<Node> createNotice(int) {
-    return nullptr;
+RefPtr<Node> createNotice(int type) {
+    return NoticeLayer::createNotice(type);
 }
-RefPtr<Node> createPopup(int) {
-    return nullptr;
+RefPtr<Node> createPopup(int type) {
+    return PopupLayer::createPopup(type);
 }
-RefPtr<Node> createShop(int) {
-    return nullptr;
+RefPtr<Node> createShop(int page) {
+    auto shop = engine::create<ShopLayer>();
+    if (shop) shop->createShop(page);
+    return shop;
 }
 
 RefPtr<Scene> classicSelectScene() {
-    return nullptr;
+    return SelectScene::createScene();
 }
 RefPtr<Scene> specialSelectScene() {
-    return nullptr;
+    return SpecialSelectScene::createScene();
 }
 RefPtr<Scene> challengeScene() {
     return nullptr;
@@ -133,6 +122,12 @@ bool moreViewOk() {
 }
 RefPtr<Scene> moreScene() {
     return nullptr;
+}
+
+void wireSelectScreens() {
+    SelectLinks::mainMenu = [] { return MainScene::createScene(); };
+    SelectLinks::addPopup = [](int kind) -> RefPtr<Node> { return addPopupLayer::createAddPopup(kind); };
+    SelectLinks::shop = [] { return createShop(ShopLayer::PAGE_GOLD); };
 }
 
 }  // namespace mainlinks

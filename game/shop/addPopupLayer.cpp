@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -115,12 +114,6 @@ RefPtr<addPopupLayer> addPopupLayer::createAddPopup(int type) {
     auto popup = engine::create<addPopupLayer>();
     if (popup) popup->initPopup(type);
     return popup;
-}
-
-bool addPopupLayer::packageOfferDue(bool openPackageRequest) {
-    if (openPackageRequest || store()->specialRemainStage() <= kOfferLockedPacks) return false;
-    if (!store()->loadBaseData(BASE_REVIEWPOPUP)) return false;
-    return std::rand() % 100 <= kOfferChance;
 }
 
 addPopupLayer::addPopupLayer() {

@@ -13,15 +13,8 @@ public:
     static constexpr int kPackagePrice = 500, kPackageSize = 10;
     static constexpr int kPackPrice = 70;
 
-    static constexpr int kOfferLockedPacks = 9;  // more than this many locked packs left
-    static constexpr int kOfferChance = 40;      // a roll of 0 to 99 at most this: 41 %
-
     // Built for its face and not yet added: the opener adds it (z-order 8).
     static engine::RefPtr<addPopupLayer> createAddPopup(int type);
-    // Whether the special pack select offers the package when it starts: not while it is to reopen the
-    // piece popup, only with enough locked packs and once the review has been asked for, then by chance.
-    // The random generator is drawn only when the rest holds.
-    static bool packageOfferDue(bool openPackageRequest);
 
     addPopupLayer();
     ~addPopupLayer() override;

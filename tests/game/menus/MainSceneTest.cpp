@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/MenuFixture.h"
+#include "game/menus/NoticeLayer.h"
+#include "game/menus/PopupLayer.h"
 #include "game/shop/addPopupLayer.h"
 
 using namespace engine;
@@ -97,37 +99,87 @@ TEST_F(MainSceneTest, TitleLettersHopOneAfterAnotherEveryThreeAndAHalfSeconds) {
 
 TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
     setDailyState(20261222, 1, 300);
-    run();
+    const std::vector<Message> none;
     struct Case {
         Vec2 at;
-        Message sent;
+        std::vector<Message> sent;
+        const char* screen;   // the running screen afterwards
+        const char* overlay;  // a layer opened on the menu, or null
+        int z;
     };
     const Case cases[] = {
-        {{90, 188}, {120, 30, 0}},   // achievements
-        {{360, 188}, {121, 30, 0}},  // leaderboards
-        {{630, 188}, {104, 30, 0}},  // more games, no catalogue
-        {{87, 60}, {104, 30, 0}},    // the bottom bar's more games
-        {{259, 60}, {101, 30, 0}},   // share
-        {{453, 60}, {99, 30, 0}},    // the video banner of the first menu
-        {{148, 656}, {108, 21, 0}},  // easy
-        {{363, 656}, {108, 22, 0}},  // normal
-        {{583, 656}, {108, 23, 0}},  // hard
-        {{255, 403}, {108, 24, 0}},  // special
-        {{471, 404}, {108, 25, 0}},  // challenge
+        {{90, 188}, {{120, 30, 0}}, "MainScene", nullptr, 0},   // achievements
+        {{360, 188}, {{121, 30, 0}}, "MainScene", nullptr, 0},  // leaderboards
+        {{630, 188}, {{104, 30, 0}}, "MainScene", nullptr, 0},  // more games, no catalogue
+        {{87, 60}, {{104, 30, 0}}, "MainScene", nullptr, 0},    // the bottom bar's more games
+        {{259, 60}, {{101, 30, 0}}, "MainScene", nullptr, 0},   // share
+        {{453, 60}, {{99, 30, 0}}, "MainScene", nullptr, 0},    // the video banner of the first menu
+        {{148, 656}, {{108, 21, 0}}, "SelectScene", nullptr, 0},
+        {{363, 656}, {{108, 22, 0}}, "SelectScene", nullptr, 0},
+        {{583, 656}, {{108, 23, 0}}, "SelectScene", nullptr, 0},
+        {{255, 403}, {{108, 24, 0}}, "SpecialSelectScene", nullptr, 0},
+        {{471, 404}, {{108, 25, 0}}, "MainScene", nullptr, 0},  // no challenge scene yet
+        {{361, 1129}, none, "MainScene", "ShopLayer", 10},
+        {{451, 1127}, none, "MainScene", "ShopLayer", 10},
+        {{677, 1128}, none, "MainScene", "PopupLayer", 8},           // options
+        {{648, 60}, none, "MainScene", "PopupLayer", 8},             // game menu
+        {{43, 1130}, {{125, 0, 0}}, "MainScene", "NoticeLayer", 9},  // quit
     };
     for (const Case& c : cases) {
+        mainlinks::setMainBanner(99);
+        MainScene* menu = run();
         messages.clear();
         tap(c.at);
-        EXPECT_EQ(messages, (std::vector<Message>{c.sent})) << c.at.x << "," << c.at.y;
+        frames(1);
+        std::string where = std::to_string(int(c.at.x)) + "," + std::to_string(int(c.at.y));
+        EXPECT_EQ(messages, c.sent) << where;
+        Node* screen = Engine::get().director().getRunningScene()->getChildren().at(0).get();
+        EXPECT_EQ(screen->className(), c.screen) << where;
+        if (!c.overlay) continue;
+        Node* overlay = nullptr;
+        for (auto& child : menu->getChildren())
+            if (child->className() == c.overlay) overlay = child.get();
+        ASSERT_NE(overlay, nullptr) << where;
+        EXPECT_EQ(overlay->getLocalZOrder(), c.z) << where;
     }
+}
 
-    // A saved game: the classic modes and the challenge wait for the saved-game notice; special does not.
+TEST_F(MainSceneTest, SavedGameHoldsClassicAndChallengeButNotSpecial) {
+    setDailyState(20261222, 1, 300);
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);
-    messages.clear();
-    for (Vec2 at : {Vec2{148, 656}, Vec2{471, 404}}) tap(at);
-    EXPECT_TRUE(messagesWithCode(108).empty());
+    for (Vec2 at : {Vec2{148, 656}, Vec2{471, 404}}) {
+        MainScene* menu = run();
+        messages.clear();
+        tap(at);
+        frames(1);
+        EXPECT_TRUE(messagesWithCode(108).empty());
+        EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0).get(), menu);
+        auto* notice = find<NoticeLayer>(menu);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getLocalZOrder(), 9);
+    }
+    run();
     tap({255, 403});
-    EXPECT_EQ(messagesWithCode(108), (std::vector<Message>{{108, 24, 0}}));
+    frames(1);
+    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(),
+              "SpecialSelectScene");
+}
+
+TEST_F(MainSceneTest, BackKeyAsksToQuitUnlessSomethingIsOpen) {
+    setDailyState(20261222, 1, 300);
+    MainScene* menu = run();
+    Engine::get().events().dispatchKey(kKeyBack, false);
+    frames(1);
+    auto* quit = find<NoticeLayer>(menu);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->getLocalZOrder(), 8);
+
+    menu = run();
+    tap({677, 1128});  // options
+    ASSERT_NE(find<PopupLayer>(menu), nullptr);
+    Engine::get().events().dispatchKey(kKeyBack, false);
+    frames(1);
+    EXPECT_EQ(find<NoticeLayer>(menu), nullptr);
 }
 
 TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
