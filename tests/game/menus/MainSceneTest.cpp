@@ -228,6 +228,14 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
             EXPECT_EQ(c->getPosition(), Vec2(414, 1126));
         }
     EXPECT_EQ(goldSprites, 1);
+
+    // With the shop open the purchase is the shop's to credit: once, not twice.
+    tap({361, 1129});
+    ASSERT_TRUE(mainlinks::shopOpen());
+    push(212, 3);
+    frames(3);
+    EXPECT_TRUE(net->messageQueue.empty());
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), 8850 + 500);
 }
 
 }  // namespace
