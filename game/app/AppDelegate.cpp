@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -36,10 +38,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     director.getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
 
-    for (const char* sheet : kSheets) {
-        if (!Engine::get().frames().addSpriteFramesWithFile(sheet))
-            logLine("main", "sprite sheet %s is missing", sheet);
-    }
+    // In this order; the sheets' images are decoded side by side.
+    std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
+    for (const std::string& missing : Engine::get().frames().addSpriteFramesWithFiles(sheets))
+        logLine("main", "sprite sheet %s is missing", missing.c_str());
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
     mainlinks::wireSelectScreens();

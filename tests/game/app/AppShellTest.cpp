@@ -75,6 +75,21 @@ TEST_F(AppShellTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     EXPECT_EQ(d.getTotalFrames(), before + 10);
 }
 
+TEST_F(AppShellTest, MissingSheetsAreReportedOnceEachAndLaunchGoesOn) {
+    Engine::get().files().setAssetsRoot(dir_);  // an assets folder without sheets
+    testing::internal::CaptureStderr();
+    View* view = launch();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(view, nullptr);
+    EXPECT_NE(Engine::get().director().getRunningScene(), nullptr);
+    for (const char* sheet : AppDelegate::kSheets) {
+        std::string line = std::string("sprite sheet ") + sheet + " is missing";
+        size_t at = err.find(line);
+        EXPECT_NE(at, std::string::npos) << sheet;
+        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << sheet;
+    }
+}
+
 TEST_F(AppShellTest, BothScalePairsStartAtOne) {
     auto* s = SafeareaManager::getInstance();
     EXPECT_EQ(s, SafeareaManager::getInstance());
