@@ -8,16 +8,38 @@
 
 namespace engine {
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
-    auto& files = Engine::get().files();
-    std::string text = files.getStringFromFile(listPath);
-    Json::Value doc;
+namespace {
+// The parsed frame list and the path of its image; false when the list is unusable.
+bool readList(const std::string& listPath, Json::Value& doc, std::string& image) {
+    std::string text = Engine::get().files().getStringFromFile(listPath);
     Json::Reader reader;
     if (text.empty() || !reader.parse(text, doc) || !doc.isObject() || !doc["image"].isString() ||
         !doc["frames"].isObject())
         return false;
-    std::string dir = listPath.substr(0, listPath.find_last_of('/') + 1);
-    RefPtr<Texture> tex = Engine::get().textures().addImage(dir + doc["image"].asString());
+    image = listPath.substr(0, listPath.find_last_of('/') + 1) + doc["image"].asString();
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& listPaths) {
+    std::vector<std::string> images;
+    for (auto& p : listPaths) {
+        Json::Value doc;
+        std::string image;
+        if (readList(p, doc, image)) images.push_back(image);
+    }
+    Engine::get().textures().preloadImages(images);
+    std::vector<std::string> failed;
+    for (auto& p : listPaths)
+        if (!addSpriteFramesWithFile(p)) failed.push_back(p);
+    return failed;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
+    Json::Value doc;
+    std::string image;
+    if (!readList(listPath, doc, image)) return false;
+    RefPtr<Texture> tex = Engine::get().textures().addImage(image);
     if (!tex) return false;
     const Json::Value& frames = doc["frames"];
     for (const auto& name : frames.getMemberNames()) {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/SpriteFrame.h"
 
@@ -12,6 +13,8 @@ class SpriteFrameCache {
 public:
     // Loads every frame of a sheet; false (and nothing added) when the list or its image is unusable.
     bool addSpriteFramesWithFile(const std::string& listPath);
+    // Several sheets, their images decoded together; returns the lists that could not be loaded.
+    std::vector<std::string> addSpriteFramesWithFiles(const std::vector<std::string>& listPaths);
     RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
     bool hasFrame(const std::string& name) const { return frames_.count(name) > 0; }
     size_t size() const { return frames_.size(); }

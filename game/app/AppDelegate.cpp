@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/InitScene.h"
+#include "game/menus/MainLinks.h"
 
 using namespace engine;
 
@@ -35,18 +38,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     director.getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
 
-    for (const char* sheet : kSheets) {
-        if (!Engine::get().frames().addSpriteFramesWithFile(sheet))
-            logLine("main", "sprite sheet %s is missing", sheet);
-    }
+    // In this order; the sheets' images are decoded side by side.
+    std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
+    for (const std::string& missing : Engine::get().frames().addSpriteFramesWithFiles(sheets))
+        logLine("main", "sprite sheet %s is missing", missing.c_str());
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
+    mainlinks::wireSelectScreens();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }
 
 RefPtr<Scene> AppDelegate::firstScene() {
-    return PlaceholderScene::createScene();
+    return InitScene::scene();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -1,19 +1,16 @@
 #include "game/net/GameLinks.h"
 
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
 namespace gamelinks {
 
-// PENDING(handler): hGamehandler is not in the tree yet. These three are the bridge's only calls into
-// it; until it lands they leave the game unchanged.
-bool popupOpen() {
-    return false;
-}
+bool popupOpen() { return hGamehandler::SharedInstance()->popupOpen; }
 
-void setVersusStage(int) {}
+void setVersusStage(int stage) { hGamehandler::SharedInstance()->stageNum = stage; }
 
-void clearGameMode() {}
+void clearGameMode() { hGamehandler::SharedInstance()->gameMode = hGamehandler::kNone; }
 
 void clearGameReview() {
     hDataManager::SharedInstance()->saveGameData(GAME_REVIEW, 0);

@@ -1,5 +1,7 @@
 #include "game/ui/ButtonRouter.h"
 
+#include "engine/core/Events.h"
+
 #include <algorithm>
 
 using namespace engine;
@@ -54,4 +56,23 @@ void ButtonRouter::cancel() {
     if (current_) current_->setClick(false);
     current_ = nullptr;
     processing_ = false;
+}
+
+RefPtr<EventListenerTouchOneByOne> ButtonRouter::makeTouchListener(bool swallow, bool claimAlways, bool liftOnCancel) {
+    auto t = EventListenerTouchOneByOne::create();
+    t->setSwallowTouches(swallow);
+    t->onTouchBegan = [this, claimAlways](Touch* touch, Event*) { return press(touch->getLocation()) || claimAlways; };
+    t->onTouchMoved = [this](Touch* touch, Event*) { move(touch->getLocation()); };
+    t->onTouchEnded = [this](Touch* touch, Event*) { lift(touch->getLocation()); };
+    if (liftOnCancel) t->onTouchCancelled = [this](Touch* touch, Event*) { lift(touch->getLocation()); };
+    return t;
+}
+
+RefPtr<EventListenerKeyboard> ButtonRouter::makeBackKeyListener(std::function<void()> onBack) {
+    auto k = EventListenerKeyboard::create();
+    k->onKeyReleased = [onBack = std::move(onBack)](int code, Event* e) {
+        e->stopPropagation();
+        if (code == kKeyBack) onBack();
+    };
+    return k;
 }

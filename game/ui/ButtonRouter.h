@@ -2,8 +2,10 @@
 // finger is pressed, and the click fires when the finger lifts inside it.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "engine/core/Events.h"
 #include "game/ui/Button.h"
 
 class ButtonRouter {
@@ -21,6 +23,13 @@ public:
     void move(engine::Vec2 world);
     void lift(engine::Vec2 world);
     void cancel();
+
+    // A touch listener that routes through this router. claimAlways: claim every press, not only hits;
+    // liftOnCancel: a cancelled touch counts as a lift.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> makeTouchListener(bool swallow, bool claimAlways,
+                                                                         bool liftOnCancel);
+    // A key listener that consumes every key release and calls onBack for the back key.
+    static engine::RefPtr<engine::EventListenerKeyboard> makeBackKeyListener(std::function<void()> onBack);
     bool isProcessing() const { return processing_; }
     Button* current() const { return current_.get(); }
     const std::vector<engine::RefPtr<Button>>& buttons() const { return buttons_; }

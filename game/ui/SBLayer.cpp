@@ -15,16 +15,8 @@ void SBLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     if (touch_) return;
     auto& events = Engine::get().events();
-    auto t = EventListenerTouchOneByOne::create();
-    t->onTouchBegan = [this](Touch* touch, Event*) { return router_.press(touch->getLocation()); };
-    t->onTouchMoved = [this](Touch* touch, Event*) { router_.move(touch->getLocation()); };
-    t->onTouchEnded = [this](Touch* touch, Event*) { router_.lift(touch->getLocation()); };
-    t->onTouchCancelled = [this](Touch* touch, Event*) { router_.lift(touch->getLocation()); };
-    auto k = EventListenerKeyboard::create();
-    k->onKeyReleased = [this](int code, Event* e) {
-        e->stopPropagation();
-        if (code == kKeyBack) callback_btn(nullptr, TAG_BTN_BACK);
-    };
+    auto t = router_.makeTouchListener(false, false, true);
+    auto k = ButtonRouter::makeBackKeyListener([this] { callback_btn(nullptr, TAG_BTN_BACK); });
     touch_ = t.get();
     keys_ = k.get();
     events.addEventListenerWithSceneGraphPriority(t, this);

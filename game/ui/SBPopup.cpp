@@ -16,19 +16,8 @@ bool SBPopup::init() {
 void SBPopup::onEnter() {
     Layer::onEnter();
     auto& events = Engine::get().events();
-    auto t = EventListenerTouchOneByOne::create();
-    t->setSwallowTouches(true);
-    t->onTouchBegan = [this](Touch* touch, Event*) {
-        router_.press(touch->getLocation());
-        return true;
-    };
-    t->onTouchMoved = [this](Touch* touch, Event*) { router_.move(touch->getLocation()); };
-    t->onTouchEnded = [this](Touch* touch, Event*) { router_.lift(touch->getLocation()); };
-    auto k = EventListenerKeyboard::create();
-    k->onKeyReleased = [this](int code, Event* e) {
-        e->stopPropagation();
-        if (code == kKeyBack) callback_btn(nullptr, TAG_BTN_BACK);
-    };
+    auto t = router_.makeTouchListener(true, true, false);
+    auto k = ButtonRouter::makeBackKeyListener([this] { callback_btn(nullptr, TAG_BTN_BACK); });
     touch_ = t.get();
     keys_ = k.get();
     events.addEventListenerWithSceneGraphPriority(t, this);

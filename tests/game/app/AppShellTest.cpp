@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/InitScene.h"
 #include "game/app/SafeareaManager.h"
 #include "support/EngineFixture.h"
 
@@ -33,7 +33,7 @@ TEST_F(AppShellTest, LaunchSetsTheViewDesignSpaceFrameRateAndFirstScene) {
     EXPECT_DOUBLE_EQ(Engine::get().director().getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(Engine::get().director().isDisplayStats());
     ASSERT_NE(Engine::get().director().getRunningScene(), nullptr);
-    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "PlaceholderScene");
+    EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "InitScene");
 }
 
 TEST_F(AppShellTest, LaunchSeedsTheRandomGeneratorWithTheGivenSeed) {
@@ -73,6 +73,21 @@ TEST_F(AppShellTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     app_->applicationWillEnterForeground();
     frames(10);
     EXPECT_EQ(d.getTotalFrames(), before + 10);
+}
+
+TEST_F(AppShellTest, MissingSheetsAreReportedOnceEachAndLaunchGoesOn) {
+    Engine::get().files().setAssetsRoot(dir_);  // an assets folder without sheets
+    testing::internal::CaptureStderr();
+    View* view = launch();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(view, nullptr);
+    EXPECT_NE(Engine::get().director().getRunningScene(), nullptr);
+    for (const char* sheet : AppDelegate::kSheets) {
+        std::string line = std::string("sprite sheet ") + sheet + " is missing";
+        size_t at = err.find(line);
+        EXPECT_NE(at, std::string::npos) << sheet;
+        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << sheet;
+    }
 }
 
 TEST_F(AppShellTest, BothScalePairsStartAtOne) {

@@ -9,6 +9,7 @@
 #include "game/net/EntryPoints.h"
 #include "game/net/StringSplit.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -89,6 +90,12 @@ TEST_F(BridgeTest, EveryLetterQueuesItsRecordAndSetsItsFlags) {
     EXPECT_TRUE(m.signedIn);
     receive(msg("g", {0}));
     EXPECT_FALSE(m.signedIn);
+    // The pause request is ignored while a popup already covers the board.
+    m.pauseRequested = false;
+    hGamehandler::SharedInstance()->popupOpen = true;
+    receive(msg("t"));
+    EXPECT_FALSE(m.pauseRequested);
+    hGamehandler::SharedInstance()->popupOpen = false;
     receive(msg("t"));
     EXPECT_TRUE(m.pauseRequested);
     EXPECT_TRUE(sent.empty());

@@ -1,0 +1,355 @@
+#include "game/menus/MainScene.h"
+
+#include <ctime>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/Clock.h"
+#include "game/app/ScenePattern.h"
+#include "game/menus/MainLinks.h"
+#include "game/net/hNetworkManager.h"
+#include "game/shop/addPopupLayer.h"
+#include "game/store/hDataManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kButtonSound = "and_sound/button.ogg";
+
+// Overlay and content layers.
+constexpr int kDecorZ = -10, kTitleZ = 3, kGoldZ = 4, kButtonZ = 7;
+constexpr int kPopupZ = 8, kNoticeZ = 9, kShopZ = 10;
+
+// Host messages.
+constexpr int kMenuShownMessage = 123, kServiceArg = 30, kMoreGamesMessage = 104;
+constexpr int kStartMessage = 108, kStartArgBase = 20;
+constexpr int kModeSpecial = 4, kModeChallenge = 5;
+
+// Notice and popup types.
+constexpr int kQuitNotice = 1, kSavedGameNotice = 7;
+constexpr int kOptionPopup = 1, kGameMenuPopup = 2;
+constexpr int kGoldShopPage = 0, kDailyRewardPopup = 0;
+
+// The gold balance: drawn right-aligned; redraws after the first sit two units lower.
+constexpr Vec2 kGoldAt{414, 1128}, kGoldRedrawAt{414, 1126};
+constexpr const char* kGoldDigits = "coin/coinnum_";
+constexpr int kAlignRight = 2;
+
+enum Tag {
+    TAG_BACK = 0,
+    TAG_SHOP = 1,
+    TAG_OPTION = 2,
+    TAG_EASY = 3,
+    TAG_NORMAL = 4,
+    TAG_HARD = 5,
+    TAG_SPECIAL = 6,
+    TAG_CHALLENGE = 8,
+    TAG_ACHIEVE = 9,
+    TAG_LEADER = 10,
+    TAG_MORE = 12,
+    TAG_SHARE = 13,
+    TAG_VIDEO = 14,
+    TAG_FACE = 15,
+    TAG_GAME_MENU = 17,
+};
+
+// Bottom-bar items sit this far above the bottom edge.
+constexpr float kBottomGap = 15;
+constexpr float kOnBottomBar = -1;  // y of a bottom-bar item: computed from its height
+
+struct Decor {
+    const char* frame;
+    Vec2 at;
+    float scale;
+};
+constexpr Decor kDecor[] = {
+    {"title_0.png", {72, 1010}, 1}, {"mainani.png", {104, 1076}, 1}, {"mainani.png", {476, 812}, 1},
+    {"mainani.png", {6, 360}, 2},   {"mainani.png", {216, 143}, 1},  {"mainani.png", {687, 107}, 2},
+};
+
+// The title word's letters, left to right; each hops in turn.
+constexpr const char* kTitleLetters[] = {"etc/title_c.png", "etc/title_e.png", "etc/title_l.png",
+                                         "etc/title_l.png", "etc/title_t.png", "etc/title_a.png",
+                                         "etc/title_l.png", "etc/title_e.png"};
+constexpr float kLetterX[] = {121, 188, 254, 322, 387, 450, 519, 593};
+constexpr float kLetterY = 956;
+constexpr float kHopStep = 0.35f, kHopHalf = 0.175f, kHopHeight = 30, kHopCycle = 3.5f;
+constexpr Vec2 kLanguageTitleAt{555, 1055}, kSubtitleAt{380, 866};
+constexpr int kKoreanIndex = 1, kJapaneseIndex = 2;
+
+struct MainButton {
+    int tag;
+    const char* image;
+    bool isFile;
+    Vec2 at;
+    int z;
+};
+constexpr MainButton kButtons[] = {
+    {TAG_BACK, "back.png", false, {43, 1130}, kButtonZ},
+    {TAG_SHOP, "coinbg.png", false, {361, 1129}, kTitleZ},
+    {TAG_SHOP, "plus.png", false, {451, 1127}, kButtonZ},
+    {TAG_OPTION, "btn_option.png", false, {677, 1128.5f}, kButtonZ},
+    {TAG_EASY, "btn_easy.png", false, {148, 656}, kButtonZ},
+    {TAG_NORMAL, "btn_normal.png", false, {363, 656}, kButtonZ},
+    {TAG_HARD, "btn_hard.png", false, {583, 656}, kButtonZ},
+    {TAG_SPECIAL, "btn_special.png", false, {255, 403}, kButtonZ},
+    {TAG_CHALLENGE, "btn_challenge.png", false, {471, 404}, kButtonZ},
+    {TAG_ACHIEVE, "btn_achieve.png", false, {90, 188}, kButtonZ},
+    {TAG_LEADER, "btn_leader.png", false, {360, 188}, kButtonZ},
+    {TAG_MORE, "etc/moregames.png", true, {630, 188}, kButtonZ},
+    {TAG_MORE, "etc/more_720x1280.png", true, {87, kOnBottomBar}, kButtonZ},
+    {TAG_SHARE, "bottomshare.png", false, {259.2f, kOnBottomBar}, kButtonZ},
+    {TAG_GAME_MENU, "bottompad.png", false, {648, kOnBottomBar}, kButtonZ},
+};
+constexpr float kBannerX = 453.6f;
+constexpr const char* kVideoBanner = "etc/youtube_720x1280.png";
+constexpr const char* kFaceBanner = "bottomface.png";
+
+// Service buttons: each only tells the host.
+struct ServiceMessage {
+    int tag;
+    int code;
+};
+constexpr ServiceMessage kServiceMessages[] = {
+    {TAG_ACHIEVE, 120}, {TAG_LEADER, 121}, {TAG_SHARE, 101}, {TAG_VIDEO, 99}, {TAG_FACE, 102},
+};
+
+hDataManager* store() {
+    return hDataManager::SharedInstance();
+}
+hNetworkManager* host() {
+    return hNetworkManager::SharedInstance();
+}
+
+// Sprites here are placed by their centre.
+RefPtr<Sprite> centred(RefPtr<Sprite> s) {
+    s->setAnchorPoint({0.5f, 0.5f});
+    return s;
+}
+RefPtr<Sprite> frame(const char* name) {
+    return centred(Sprite::createWithSpriteFrameName(name));
+}
+RefPtr<Sprite> imageSprite(const char* name, bool isFile) {
+    return isFile ? centred(Sprite::create(name)) : frame(name);
+}
+
+int todayNumber() {
+    std::tm t = Engine::get().clock().localTime();
+    return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+}  // namespace
+
+RefPtr<Scene> MainScene::createScene() {
+    return app::makeScene<MainScene>();
+}
+
+bool MainScene::init() {
+    if (!CButtonSprite::init()) return false;
+    app::placeBackground(this, Sprite::createWithSpriteFrameName("bg.png"), kDecorZ);
+    auto bar = frame("bar.png");
+    bar->setPosition(360, bar->getContentSize().height / 2);
+    addChild(bar, kTitleZ);
+
+    mainAnimation();
+    createMainBtn();
+    dailyHintCheck();
+    mainlinks::stopMusic();
+    host()->JniMessage(kMenuShownMessage, 0);
+    scheduleUpdate();
+    return true;
+}
+
+void MainScene::mainAnimation() {
+    for (const Decor& d : kDecor) {
+        auto s = frame(d.frame);
+        s->setPosition(d.at);
+        s->setScale(d.scale);
+        addChild(s, kDecorZ);
+    }
+
+    int language = host()->languageIndex;
+    RefPtr<Sprite> title = language == kKoreanIndex     ? frame("kr/title.png")
+                           : language == kJapaneseIndex ? frame("jp/title.png")
+                                                        : engine::create<Sprite>();
+    title->setPosition(kLanguageTitleAt);
+    addChild(title, kTitleZ);
+
+    // Every letter's cycle lasts kHopCycle, so the hops keep running left to right.
+    for (int k = 1; k <= 8; ++k) {
+        auto letter = imageSprite(kTitleLetters[k - 1], true);
+        letter->setPosition(kLetterX[k - 1], kLetterY);
+        addChild(letter, kTitleZ);
+        float lead = kHopStep * float(k);
+        letter->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(lead), MoveBy::create(kHopHalf, {0, kHopHeight}),
+            MoveBy::create(kHopHalf, {0, -kHopHeight}), DelayTime::create(kHopCycle - 2 * kHopHalf - lead))));
+    }
+
+    auto subtitle = frame("title_sub.png");
+    subtitle->setPosition(kSubtitleAt);
+    addChild(subtitle, kTitleZ);
+}
+
+void MainScene::createMainBtn() {
+    auto place = [this](RefPtr<Sprite> s, int tag, Vec2 at, int z) {
+        if (at.y == kOnBottomBar) at.y = kBottomGap + s->getContentSize().height / 2;
+        s->setPosition(at);
+        addBtn(addChild(s, z), tag);
+    };
+    for (const MainButton& b : kButtons) place(imageSprite(b.image, b.isFile), b.tag, b.at, b.z);
+
+    // The bottom banner alternates between the two on every build.
+    bool video = mainlinks::mainBanner() == kBannerVideo;
+    mainlinks::setMainBanner(video ? kBannerFace : kBannerVideo);
+    place(video ? imageSprite(kVideoBanner, true) : frame(kFaceBanner), video ? TAG_VIDEO : TAG_FACE,
+          {kBannerX, kOnBottomBar}, kButtonZ);
+
+    shownGold_ = store()->loadGameData(GAME_GOLD);
+    showGold(kGoldAt);
+}
+
+void MainScene::dailyHintCheck() {
+    int today = todayNumber();
+    if (int(store()->loadTimeData(TIME_HINTDAY)) >= today) return;
+    store()->saveTimeData(TIME_HINTDAY, unsigned(today));
+    int daily = store()->loadGameData(GAME_DAILY);
+    int d = daily % 7;  // a negative count gives a negative day, which adds nothing
+    int gold = store()->loadGameData(GAME_GOLD) + (d >= 0 ? kDailyGold[d] : 0);
+    store()->saveGameData(GAME_DAILY, d + 1);
+    store()->saveGameData(GAME_GOLD, gold);
+    openOverlay(addPopupLayer::createAddPopup(kDailyRewardPopup), kPopupZ);
+}
+
+void MainScene::openOverlay(const RefPtr<Node>& overlay, int z) {
+    if (overlay) addChild(overlay, z);
+}
+
+void MainScene::showGold(Vec2 at) {
+    if (goldSprite_) goldSprite_->removeFromParent();
+    auto gold = mainlinks::createNumSprite(shownGold_, kGoldDigits, kAlignRight, 0);
+    gold->setPosition(at);
+    goldSprite_ = addChild(gold, kGoldZ);
+}
+
+void MainScene::addGold(int gold) {
+    shownGold_ += gold;
+    showGold(kGoldRedrawAt);
+    store()->saveGameData(GAME_GOLD, shownGold_);
+}
+
+void MainScene::callback_btn(int tag, Vec2) {
+    mainlinks::playEffect(kButtonSound);
+    for (const ServiceMessage& m : kServiceMessages) {
+        if (m.tag == tag) return host()->JniMessage(m.code, kServiceArg);
+    }
+    switch (tag) {
+        case TAG_BACK:
+            return openOverlay(mainlinks::createNotice(kQuitNotice), kNoticeZ);
+        case TAG_SHOP:
+            return openOverlay(mainlinks::createShop(kGoldShopPage), kShopZ);
+        case TAG_OPTION:
+            return openOverlay(mainlinks::createPopup(kOptionPopup), kPopupZ);
+        case TAG_GAME_MENU:
+            return openOverlay(mainlinks::createPopup(kGameMenuPopup), kPopupZ);
+        case TAG_EASY:
+        case TAG_NORMAL:
+        case TAG_HARD:
+            return startClassic(tag - TAG_EASY + 1);
+        case TAG_SPECIAL:
+            return startSpecial();
+        case TAG_CHALLENGE:
+            return startChallenge();
+        case TAG_MORE:
+            return openMoreGames();
+        default:
+            return;
+    }
+}
+
+void MainScene::startClassic(int mode) {
+    mainlinks::setGameMode(mode);
+    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
+    }
+    host()->JniMessage(kStartMessage, kStartArgBase + mode);
+    if (auto next = mainlinks::classicSelectScene()) Engine::get().director().replaceScene(next);
+}
+
+void MainScene::startSpecial() {
+    mainlinks::setGameMode(kModeSpecial);
+    host()->JniMessage(kStartMessage, kStartArgBase + kModeSpecial);
+    if (auto next = mainlinks::specialSelectScene()) Engine::get().director().replaceScene(next);
+}
+
+void MainScene::startChallenge() {
+    mainlinks::setGameMode(kModeChallenge);
+    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
+    }
+    host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);
+    if (auto next = mainlinks::challengeScene()) Engine::get().director().replaceScene(next);
+}
+
+void MainScene::openMoreGames() {
+    RefPtr<Scene> more = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
+    if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
+    Engine::get().director().replaceSceneWithFade(more, 0.5f);
+}
+
+void MainScene::update(float) {
+    int gold = store()->loadGameData(GAME_GOLD);
+    if (gold != shownGold_) {
+        shownGold_ = gold;
+        showGold(kGoldRedrawAt);
+    }
+    takeHostRecord();
+}
+
+void MainScene::takeHostRecord() {
+    hNetworkManager* net = host();
+    MessageStack* record = net->frontMessage();
+    if (!record) return;
+    switch (record->message) {
+        case STACK_QUEUE_RESET:
+        case STACK_LEFT:
+        case STACK_DISCONNECTED:
+        case STACK_ROOM_ERROR:
+            setTouchEnabled(true);
+            setKeyboardEnabled(true);
+            break;
+        case STACK_W:
+        case STACK_OPPONENT_LEFT:
+            break;
+        case STACK_ROOM_CONNECTED:
+            if (auto versus = mainlinks::versusScene()) Engine::get().director().replaceScene(versus);
+            break;
+        case STACK_PURCHASE:
+            if (mainlinks::shopOpen()) return;  // the shop credits it
+            if (record->value1 >= 0 && record->value1 < kShopProductCount)
+                addGold(kShopProducts[record->value1].gold);
+            break;
+        case STACK_REWARD:
+            if (net->rewardGold >= 1) {
+                addGold(net->rewardGold);
+                net->rewardGold = 0;
+            }
+            break;
+        default:
+            return;  // another screen's record
+    }
+    net->popMessage();
+}
+
+void MainScene::onKeyReleased(int keyCode, Event* e) {
+    if (keyCode != kKeyBack) return;
+    e->stopPropagation();
+    mainlinks::playEffect(kButtonSound);
+    if (mainlinks::noticeOpen() || mainlinks::popupOpen() || mainlinks::shopOpen()) return;
+    openOverlay(mainlinks::createNotice(kQuitNotice), kPopupZ);
+}
