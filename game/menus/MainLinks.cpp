@@ -5,15 +5,16 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectLinks.h"
 #include "game/scenes/SelectScene.h"
+#include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/addPopupLayer.h"
 
-// PENDING(scenes, versus, promo): the challenge and special game scenes, the versus scene and the
-// more-games catalogue are built elsewhere; each body below becomes its screen's factory once it is in
-// the tree, and until then the menu only tells the host.
+// PENDING(versus, promo): the versus scene and the more-games catalogue are built elsewhere; each body
+// below becomes its screen's factory once it is in the tree, and until then the menu only tells the host.
 
 using namespace engine;
 
@@ -109,10 +110,10 @@ RefPtr<Scene> specialSelectScene() {
     return SpecialSelectScene::createScene();
 }
 RefPtr<Scene> challengeScene() {
-    return nullptr;
+    return ChallengeGameScene::createScene();
 }
 RefPtr<Scene> specialGameScene() {
-    return nullptr;
+    return SpecialGameScene::createScene();
 }
 RefPtr<Scene> versusScene() {
     return nullptr;

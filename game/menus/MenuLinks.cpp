@@ -1,6 +1,7 @@
 #include "game/menus/MenuLinks.h"
 
 #include "game/app/hSound.h"
+#include "game/menus/MainScene.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -55,9 +56,8 @@ RefPtr<engine::Sprite> numberSprite(int value, const char* prefix, int alignment
     return handler()->createNumSprite(value, prefix, alignment, minDigits);
 }
 
-// PENDING(mainmenu): MainScene::createScene() once the main menu is in the tree.
 RefPtr<Scene> mainMenu() {
-    return nullptr;
+    return MainScene::createScene();
 }
 RefPtr<Scene> classicSelect() {
     return SelectScene::createScene();

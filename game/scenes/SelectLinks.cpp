@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-// PENDING(mainmenu): MainScene::createScene once the main menu is in the tree.
+// The main menu, the popups and the shop are wired at launch (mainlinks::wireSelectScreens).
 std::function<RefPtr<Scene>()> SelectLinks::mainMenu;
 std::function<RefPtr<Scene>()> SelectLinks::singleGame = [] { return SingleGameScene::createScene(); };
 std::function<RefPtr<Node>(int)> SelectLinks::addPopup;

@@ -71,10 +71,11 @@ TEST(MainMenuScenario, DailyRewardOncePerDayAndEveryButtonReachesItsTarget) {
     EXPECT_EQ(next.score["gameDaily"].asInt(), 2);
 
     // The logo's message, the menu's, then the buttons in the script's order; every return from a select
-    // screen builds the menu again. The overlays tell the host nothing until the quit notice.
-    const std::vector<std::string> expected = {"118 0",  "123 0", "120 30", "121 30", "104 30", "104 30",
-                                               "101 30", "99 30", "108 21", "123 0",  "108 22", "123 0",
-                                               "108 23", "123 0", "108 24", "123 0",  "108 25", "125 0"};
+    // screen builds the menu again. The overlays tell the host nothing until the quit notice opens and
+    // closes; the challenge comes last.
+    const std::vector<std::string> expected = {
+        "118 0",  "123 0", "120 30", "121 30", "104 30", "104 30", "101 30", "99 30", "108 21", "123 0",
+        "108 22", "123 0", "108 23", "123 0",  "108 24", "123 0",  "125 0",  "126 0", "108 25"};
     for (const Start* s : {&first, &again, &next}) EXPECT_EQ(s->host, expected) << s->out;
 
     // The pack select's piece popup peeked at piece 2 of pack 16 (the second 10 × 10 pack cut in 5 × 5).

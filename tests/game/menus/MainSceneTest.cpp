@@ -118,7 +118,7 @@ TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
         {{363, 656}, {{108, 22, 0}}, "SelectScene", nullptr, 0},
         {{583, 656}, {{108, 23, 0}}, "SelectScene", nullptr, 0},
         {{255, 403}, {{108, 24, 0}}, "SpecialSelectScene", nullptr, 0},
-        {{471, 404}, {{108, 25, 0}}, "MainScene", nullptr, 0},  // no challenge scene yet
+        {{471, 404}, {{108, 25, 0}}, "ChallengeGameScene", nullptr, 0},
         {{361, 1129}, none, "MainScene", "ShopLayer", 10},
         {{451, 1127}, none, "MainScene", "ShopLayer", 10},
         {{677, 1128}, none, "MainScene", "PopupLayer", 8},           // options
