@@ -72,5 +72,9 @@ void QuickPlayScene::gameResult() {
 
 void QuickPlayScene::onKeyReleased(int keyCode, Event* e) {
     GameUI::onKeyReleased(keyCode, e);
-    if (keyCode == kKeyBack) Engine::get().director().end();
+    if (keyCode != kKeyBack) return;
+    if (hintMode)
+        cancelHint();
+    else
+        Engine::get().director().end();
 }

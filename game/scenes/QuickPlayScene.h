@@ -1,6 +1,6 @@
 // A QA shortcut: a board opened straight from the command line (`--play MODE STAGE`), before the mode
-// scenes and the selection screens take over. It shows the solved picture on completion and ends the
-// app on the back key.
+// scenes and the selection screens take over. It shows the solved picture on completion; the back key
+// leaves hint mode, or else ends the app.
 #pragma once
 
 #include <string>
