@@ -16,6 +16,8 @@ public:
     static RefPtr<Sprite> createWithTexture(const RefPtr<Texture>& tex);
     // A plain rectangle of the given size, drawn in the node's colour.
     static RefPtr<Sprite> createRect(Size size, Color3B color = Color3B::white());
+    // Sprites are placed by their centre.
+    Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
     void setSpriteFrame(const RefPtr<SpriteFrame>& frame);
     void setSpriteFrame(const std::string& frameName);

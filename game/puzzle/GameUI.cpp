@@ -6,16 +6,24 @@
 #include <cstdlib>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "game/app/BridgeLinks.h"
 #include "game/app/ScenePattern.h"
 #include "game/app/hSound.h"
+#include "game/menus/NoticeLayer.h"
+#include "game/menus/PopupLayer.h"
 #include "game/puzzle/core/LineRules.h"
+#include "game/puzzle/core/SaveText.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/shop/ShopLayer.h"
+#include "game/store/StoreBatch.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -28,6 +36,7 @@ constexpr const char* kSoundRow = "and_sound/horizontal_move.ogg";
 constexpr const char* kSoundColumn = "and_sound/vertical_move.ogg";
 constexpr const char* kSoundDelete = "and_sound/delete.ogg";
 constexpr const char* kMusic = "and_sound/ingame_bgm.ogg";
+constexpr const char* kSoundHintUse = "and_sound/hint_use.ogg";
 
 // z-orders of the board layer
 constexpr int kZBackground = -10, kZBoard = -9, kZCells = -8, kZClock = 3, kZCursor = 3, kZBars = 4;
@@ -46,6 +55,27 @@ constexpr float kTimerInterval = 1.0f;
 constexpr float kFadeInSeconds = 1.2f;
 constexpr int kHintShownMax = 99, kHintPlusFrom = 100;
 constexpr Vec2 kHintPlusAt{32, 30}, kHintCountAt{56, 28};
+// A redrawn hint button puts the plus image two points further left than a freshly built one.
+constexpr Vec2 kHintPlusRedrawnAt{30, 30};
+
+// Hint mode: the instruction picture, the cancel button, the preview mark that becomes the cell's picture.
+constexpr Vec2 kHintGuideAt{360, 240}, kCancelHintAt{360, 90};
+constexpr int kZHintGuide = 3, kZCancelHint = 7, kZHintPreview = -1, kZHintMark = 3;
+constexpr const char* kHintGuideFallback = "use_hint/en.png";
+constexpr uint8_t kPreviewOpacity = 100, kPressedOpacity = 100;
+constexpr float kPreviewNudgeX = 0.5f;
+constexpr float kHintMarkAt = 0.7f;  // of the preview's size
+constexpr int kHintMarkScaleFrom = 10;
+constexpr float kHintMarkScale = 1.7f;
+
+// Overlays opened from the board.
+constexpr int kZPopup = 8, kZNotice = 9, kZShop = 8;
+
+// The saved game's files in the writable folder.
+constexpr const char* kSaveFile = "GameSaveFile";
+constexpr const char* kChallengeFile = "Challenge";
+// "saveData" entries.
+constexpr int kSavedMode = 0, kSavedStage = 1, kSavedSeconds = 2;
 
 // Auto-repeat of a held arrow: the wait before each further move, then the steady rate.
 constexpr float kRepeatDelays[] = {0.2f, 0.14f, 0.08f, 0.03f};
@@ -704,6 +734,10 @@ void GameUI::menuCallback(MenuItem* item) {
     }
 }
 
+bool GameUI::padExists() const {
+    return padMenu || padNode || !padButtons.empty() || penUndo || penRedo || penHint;
+}
+
 void GameUI::resetInput() {
     dragAxis = puzzle::kAxisNone;
     heldDirButton = heldToolButton = nullptr;
@@ -718,10 +752,9 @@ void GameUI::resetInput() {
 // ---------------------------------------------------------------------------------------------- frame
 
 void GameUI::update(float dt) {
-    // Pause request of the host: the pause popup is not built yet.
-    links::setPauseRequested(false);
+    pollPauseRequest();
     // Hint mode runs without a pad.
-    if (hintMode && !padButtons.empty()) erasePadBtn();
+    if (hintMode && padExists()) erasePadBtn();
 
     if (heldDirButton) {
         if (repeatTimer < 0) {
@@ -743,6 +776,7 @@ void GameUI::update(float dt) {
         padType = stored;
         buildPad(stored);
     }
+    if (!hintMode) refreshHintButton();
 }
 
 void GameUI::stepCursor() {
@@ -792,16 +826,223 @@ void GameUI::timer(float dt) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------- hooks
+// ---------------------------------------------------------------------------------------------- hints
 
-// The hint flow, the pause popup, the lack notice with the shop, and the saved game are built with
-// their own screens; until then these entry points keep the board playable and do nothing.
-void GameUI::useHint() {}
-void GameUI::cancelHint() {}
-void GameUI::openPausePopup() {}
-void GameUI::openLackNotice() {}
-void GameUI::gameFileSave() {}
-void GameUI::gameFileRead() {}
+void GameUI::useHint() {
+    if (hintMode) return;  // one guide and one cancel button, however often the button is pressed
+    hintMode = true;
+    // The balance a hint is taken from is the stored one, even when the button has not caught up yet.
+    hintCount = hDataManager::SharedInstance()->loadGameData(GAME_HINT);
+
+    std::string guide = "use_hint/" + links::languageCode() + ".png";
+    if (!Engine::get().frames().hasFrame(guide)) guide = kHintGuideFallback;
+    auto picture = centred(guide);
+    picture->setPosition(kHintGuideAt);
+    hintGuide = addChild(picture, kZHintGuide);
+
+    auto pressed = centred("cancel.png");
+    pressed->setOpacity(kPressedOpacity);
+    auto cancel =
+        MenuItemSprite::create(centred("cancel.png"), pressed, [this](MenuItem* m) { menuCallback(m); });
+    cancel->setPosition(kCancelHintAt);
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    menu->addItem(cancel, 0, kTagCancelHint);
+    addChild(menu, kZCancelHint, kTagCancelHint);
+    // The pad goes on the next frame (update).
+}
+
+void GameUI::cancelHint() {
+    if (!hintMode) return;
+    // A preview left by a finger that never lifted on its cell would stay on the board as a stray mark.
+    if (hintPreview) hintPreview->removeFromParent();
+    hintPreview = nullptr;
+    cursorX = cursorY = 0;
+    endHintMode();
+}
+
+void GameUI::endHintMode() {
+    hintMode = false;
+    if (hintGuide) hintGuide->removeFromParent();
+    hintGuide = nullptr;
+    removeChildByTag(kTagCancelHint);
+    if (padExists()) erasePadBtn();  // a pad rebuilt while hint mode lasted
+    const int pad = hDataManager::SharedInstance()->loadGameData(GAME_PAD);
+    padType = pad;
+    buildPad(pad);
+}
+
+void GameUI::openLackNotice() {
+    if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_LACK_HINT)) addChild(notice, kZNotice);
+    auto shop = engine::create<ShopLayer>();
+    shop->createShop(ShopLayer::PAGE_HINT);
+    addChild(shop, kZShop);
+}
+
+void GameUI::placeHintPreview(CellPos cell) {
+    Vec2 c = cellCentre(cell.x, cell.y);
+    hintPreview->setPosition(c.x + kPreviewNudgeX, c.y);
+    rowBar->setPosition(kRowBarX, c.y);
+    colBar->setPosition(c.x, kColBarY);
+    cursorX = int8_t(cell.x);
+    cursorY = int8_t(cell.y);
+}
+
+void GameUI::hintBegan(Vec2 p) {
+    if (auto cell = geometry_.cellAt(p.x, p.y)) {
+        if (puzzle::isHinted(cells[size_t(geometry_.index(*cell))])) return;
+        // A second finger moves the one preview rather than leaving a stray mark behind.
+        if (hintPreview) hintPreview->removeFromParent();
+        auto mark = centred("mark.png");
+        mark->setScale(float(kReferenceSize) / float(boardSize));
+        mark->setOpacity(kPreviewOpacity);
+        hintPreview = addChild(mark, kZHintPreview);
+        placeHintPreview(*cell);
+    } else if (boardSprite->getBoundingBox().containsPoint(p)) {
+        hideBars();
+    } else {
+        cursorX = cursorY = -1;
+    }
+}
+
+void GameUI::hintMoved(Vec2 p) {
+    if (cursorX < 0 || cursorY < 0) return;
+    if (!boardSprite->getBoundingBox().containsPoint(p)) return;
+    auto cell = geometry_.cellAt(p.x, p.y);
+    if (!cell) {
+        hideBars();
+        return;
+    }
+    if (puzzle::isHinted(cells[size_t(geometry_.index(*cell))]) || !hintPreview) return;
+    placeHintPreview(*cell);
+}
+
+void GameUI::hintEnded() {
+    if (cursorX < 0 || cursorY < 0 || !hintPreview) return;
+    applyHint(cursorX + boardSize * cursorY);
+}
+
+void GameUI::applyHint(int index) {
+    const int n = boardSize, x = index % n, y = index / n;
+    hintPreview->setOpacity(255);
+    hSound::SharedInstance()->Sound_Etc(kSoundHintUse);
+    cellLayer->removeChildByTag(index);
+    int state = puzzle::kHintFilled;
+    if (solution[size_t(index)] != puzzle::kFilled) {
+        hintPreview->setSpriteFrame("x5.png");
+        state = puzzle::kHintCrossed;
+    }
+    cells[size_t(index)] = state;
+    rowLines[size_t(y)]->modifyData(x, state);
+    colLines[size_t(x)]->modifyData(y, state);
+    --hintCount;
+    hDataManager::SharedInstance()->saveGameData(GAME_HINT, hintCount);
+
+    // The preview stays on the layer as the cell's picture.
+    auto mark = centred("hintMark.png");
+    Size ps = hintPreview->getContentSize();
+    mark->setPosition(kHintMarkAt * ps.width, kHintMarkAt * ps.height);
+    if (n >= kHintMarkScaleFrom) mark->setScale(kHintMarkScale);
+    hintPreview->addChild(mark, kZHintMark);
+
+    hideBars();
+    hintPreview = nullptr;
+    cursorX = cursorY = 0;
+    endHintMode();
+    if (boardSolved())
+        checkCompletion();
+    else
+        gameFileSave();
+}
+
+void GameUI::refreshHintButton() {
+    if (hGamehandler::SharedInstance()->gameMode == hGamehandler::kVersus) return;  // no hint button
+    const int stored = hDataManager::SharedInstance()->loadGameData(GAME_HINT);
+    if (stored == hintCount) return;
+    hintCount = stored;
+    auto decorate = [this](Sprite* button) {
+        int shown = hintCount;
+        if (hintCount >= kHintPlusFrom) {
+            auto plus = centred("hint/hintnum_p.png");
+            plus->setPosition(kHintPlusRedrawnAt);
+            button->addChild(plus, kZHintDigits);
+            shown = kHintShownMax;
+        }
+        auto count = hGamehandler::SharedInstance()->createNumSprite(shown, "hint/hintnum_",
+                                                                     hGamehandler::kAlignCenter, 2);
+        count->setPosition(kHintCountAt);
+        button->addChild(count, kZHintDigits);
+    };
+    if (padMenu)
+        if (auto* item = dynamic_cast<MenuItemSprite*>(padMenu->getChildByTag(kTagHint))) {
+            auto normal = centred("btn_hint_0.png");
+            decorate(normal.get());
+            item->setNormalImage(normal);
+            item->setSelectedImage(centred("btn_hint_1.png"));
+        }
+    if (penHint) {
+        penHint->removeAllChildren();
+        penHint->setSpriteFrame("btn_hint_0.png");
+        decorate(penHint);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------- pause
+
+void GameUI::pollPauseRequest() {
+    if (!links::pauseRequested()) return;
+    hGamehandler* gh = hGamehandler::SharedInstance();
+    if (gh->gameMode != hGamehandler::kVersus && !gh->popupOpen && !finished && !gh->shopOpen)
+        openPausePopup();
+    links::setPauseRequested(false);
+}
+
+void GameUI::openPausePopup() {
+    if (auto popup = PopupLayer::createPopup(PopupLayer::POPUP_PAUSE)) addChild(popup, kZPopup);
+}
+
+// ---------------------------------------------------------------------------------------------- saved game
+
+void GameUI::writeSaveFile(const char* name, const std::string& text) {
+    const FileUtils& files = Engine::get().files();
+    const std::string path = files.getWritablePath() + name;
+    // Through a temporary file and a rename, so that a failed write keeps the previous save.
+    if (!files.writeStringToFile(text, path)) logLine("main", "can not create file %s", path.c_str());
+}
+
+void GameUI::gameFileSave() {
+    hGamehandler* gh = hGamehandler::SharedInstance();
+    if (finished || gh->gameMode == hGamehandler::kSpecial || gh->gameMode == hGamehandler::kVersus) return;
+    {
+        StoreBatch batch;  // the three entries, one write of the store file
+        hDataManager* store = hDataManager::SharedInstance();
+        store->saveArrayData(ARRAY_SAVEDATA, kSavedMode, gh->gameMode);
+        store->saveArrayData(ARRAY_SAVEDATA, kSavedStage, gh->stageNum);
+        store->saveArrayData(ARRAY_SAVEDATA, kSavedSeconds, playSeconds);
+    }
+    if (gh->gameMode == hGamehandler::kChallenge) ChallengeSave();
+    writeSaveFile(kSaveFile, puzzle::saveText(cells));
+}
+
+void GameUI::ChallengeSave() {
+    writeSaveFile(kChallengeFile, puzzle::saveText(solution));
+}
+
+void GameUI::gameFileRead() {
+    hGamehandler* gh = hGamehandler::SharedInstance();
+    if (gh->gameMode == hGamehandler::kSpecial || gh->gameMode == hGamehandler::kVersus) return;
+    const FileUtils& files = Engine::get().files();
+    const std::string text = files.getStringFromFile(files.getWritablePath() + kSaveFile);
+    const size_t count = std::min(text.size(), cells.size());
+    for (size_t i = 0; i < count; ++i) {
+        const int state = puzzle::savedState(text[i]);
+        if (state == puzzle::kEmpty) continue;
+        if (cells[i] != puzzle::kEmpty) clearCell(int(i));
+        enterCell(int(i), state);
+    }
+    playSeconds = hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, kSavedSeconds);
+    timer(0);
+}
 
 // ---------------------------------------------------------------------------------------------- touches
 
@@ -814,8 +1055,11 @@ std::vector<Vec2> GameUI::localPoints(const std::vector<Touch*>& touches) const 
 
 void GameUI::onTouchesBegan(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
-    if (hintMode) return;  // hint cell choice: built with the hint flow
     auto points = localPoints(touches);
+    if (hintMode) {
+        for (Vec2 p : points) hintBegan(p);
+        return;
+    }
     switch (padType) {
         case kDragPad:
             for (size_t k = 0; k < touches.size(); ++k) {
@@ -837,8 +1081,11 @@ void GameUI::onTouchesBegan(const std::vector<Touch*>& touches, Event* e) {
 
 void GameUI::onTouchesMoved(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
-    if (hintMode) return;
     auto points = localPoints(touches);
+    if (hintMode) {
+        for (Vec2 p : points) hintMoved(p);
+        return;
+    }
     switch (padType) {
         case kDragPad:
             for (size_t k = 0; k < touches.size(); ++k) {
@@ -859,8 +1106,12 @@ void GameUI::onTouchesMoved(const std::vector<Touch*>& touches, Event* e) {
 
 void GameUI::onTouchesEnded(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
-    if (hintMode) return;
     auto points = localPoints(touches);
+    if (hintMode) {
+        // An applied hint saves the game itself; the lifts after it belong to no pad.
+        for (size_t k = 0; k < points.size() && hintMode; ++k) hintEnded();
+        return;
+    }
     switch (padType) {
         case kDragPad:
             for (size_t k = 0; k < touches.size(); ++k) {

@@ -75,12 +75,16 @@ public:
     engine::RefPtr<engine::Sprite> createResultSpr();
     void timer(float dt);
 
-    // Hooks of the hint flow, the pause popup and the saved game; they do nothing until those are built.
+    // Hints: choosing a cell to reveal, leaving without one, and the notice and shop when none are left.
     void useHint();
     void cancelHint();
-    void openPausePopup();
     void openLackNotice();
+    // Redraws the hint button when the stored balance differs from the one shown.
+    void refreshHintButton();
+    void openPausePopup();
+    // The unfinished game: "saveData" and the files "GameSaveFile" and, for the challenge, "Challenge".
     void gameFileSave();
+    void ChallengeSave();
     void gameFileRead();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* e);
@@ -154,6 +158,7 @@ protected:
     engine::RefPtr<engine::Sprite> createHintButtonImage(bool pressed) const;
     void resetInput();
     void buildPad(int pad);
+    bool padExists() const;
 
 private:
     void dragBegan(engine::Vec2 p);
@@ -170,6 +175,16 @@ private:
     engine::Rect penButtonBox(engine::Sprite* button) const;
     engine::Vec2 penTip() const;
     std::vector<engine::Vec2> localPoints(const std::vector<engine::Touch*>& touches) const;
+    void hintBegan(engine::Vec2 p);
+    void hintMoved(engine::Vec2 p);
+    void hintEnded();
+    void placeHintPreview(puzzle::CellPos cell);
+    void applyHint(int index);
+    // Back from hint mode: the guide and the cancel button go, the stored pad comes back.
+    void endHintMode();
+    void pollPauseRequest();
+    // Writes a saved-game file into the writable folder; a failure is logged and otherwise ignored.
+    static void writeSaveFile(const char* name, const std::string& text);
 
     puzzle::BoardGeometry geometry_;
     engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;

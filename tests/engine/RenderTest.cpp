@@ -51,6 +51,16 @@ TEST_F(RenderTest, LabelsDrawPixelsInEveryScript) {
     }
 }
 
+TEST_F(RenderTest, AFamilyThatIsNotInstalledDrawsInTheDefaultFace) {
+    auto style = [](const char* family) { return TextStyle{family, 30, {}, TextHAlign::Left, TextVAlign::Top}; };
+    Bitmap missing, fallback, chosen;
+    ASSERT_TRUE(rasterizeText("Quit? 123", style("Courier"), missing));
+    ASSERT_TRUE(rasterizeText("Quit? 123", style(""), fallback));
+    ASSERT_TRUE(rasterizeText("Quit? 123", style("DejaVu Sans"), chosen));
+    EXPECT_EQ(missing.pixels, fallback.pixels);  // not a monospace look-alike
+    EXPECT_NE(chosen.pixels, fallback.pixels);   // an installed family is used as asked
+}
+
 TEST_F(RenderTest, LabelWrapsAtItsWidthAndAligns) {
     auto one = Label::createWithSystemFont("word word word word word", "Noto Sans", 30);
     auto wrapped = Label::createWithSystemFont("word word word word word", "Noto Sans", 30, {200, 0},

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,24 +22,32 @@ const char* const kFallbackFamilies[] = {"Noto Sans",        "DejaVu Sans",    "
                                          "Noto Sans CJK JP", "Noto Sans Thai", "Noto Sans Devanagari",
                                          "Noto Sans Symbols"};
 
+// The default face, used for an empty name and for a family this machine does not have.
+constexpr const char* kDefaultFamily = "Noto Sans";
+
+// The file of an installed family. A family that is not installed gives the default face rather than
+// a look-alike (fontconfig would offer a monospace face for "Courier", say), as a phone's system fonts do.
 std::string fontFileFor(const std::string& family) {
     static std::map<std::string, std::string> cache;
     auto it = cache.find(family);
     if (it != cache.end()) return it->second;
     std::string path;
+    const std::string wanted = family.empty() ? kDefaultFamily : family;
     if (FcInit()) {
-        FcPattern* pat =
-            FcNameParse(reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(wanted.c_str()));
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res;
         FcPattern* match = FcFontMatch(nullptr, pat, &res);
         FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            path = reinterpret_cast<char*>(file);
+        FcChar8* matched = nullptr;
+        bool same = match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+                    strcasecmp(reinterpret_cast<char*>(matched), wanted.c_str()) == 0;
+        if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pat);
     }
+    if (path.empty() && wanted != kDefaultFamily) path = fontFileFor(kDefaultFamily);
     return cache[family] = path;
 }
 

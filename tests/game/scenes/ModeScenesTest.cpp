@@ -9,6 +9,7 @@
 #include "game/menus/MainLinks.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
+#include "game/menus/PopupLayer.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/ResultLayer.h"
 #include "game/scenes/SelectLinks.h"
@@ -120,8 +121,6 @@ TEST_F(ModeScenesTest, ClassicClearRecordsReportsAndShowsTheResult) {
     };
     for (const Case& c : cases) {
         store->saveArrayData(c.key, 0, 1);  // one stage of the difficulty already cleared
-        store->saveArrayData(ARRAY_SAVEDATA, 0, c.mode);
-        store->saveArrayData(ARRAY_SAVEDATA, 1, 4);
         auto* board = open<SingleGameScene>(c.mode, 4);
         std::vector<std::string> frames;
         frameNames(board, frames);
@@ -131,7 +130,8 @@ TEST_F(ModeScenesTest, ClassicClearRecordsReportsAndShowsTheResult) {
         solve(board);
         EXPECT_TRUE(board->finished);
         EXPECT_EQ(store->loadArrayData(c.key, 4), 1) << c.mode;
-        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0)
+            << "every tap saved the game; the clear ends it";
         EXPECT_TRUE(sent(111, c.category, 2)) << c.mode;
         ResultLayer* result = resultOf(board);
         ASSERT_NE(result, nullptr);
@@ -291,6 +291,38 @@ TEST_F(ModeScenesTest, SpecialPiecePictureAndPackCompletion) {
     EXPECT_EQ(store->loadArrayData(ARRAY_SPECIAL, 1), 3);
     EXPECT_TRUE(sent(111, 24, 1));
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
+}
+
+TEST_F(ModeScenesTest, BackKeyCancelsAHintOrPausesUnlessSomethingIsOpen) {
+    enum Open { kNothing, kShop, kPopup, kNotice, kHint };
+    struct Case {
+        int mode;
+        Open open;
+        bool pauses;
+    } cases[] = {
+        {hGamehandler::kEasy, kNothing, true},  {hGamehandler::kEasy, kShop, false},
+        {hGamehandler::kSpecial, kShop, false}, {hGamehandler::kChallenge, kShop, true},
+        {hGamehandler::kEasy, kPopup, false},   {hGamehandler::kChallenge, kNotice, false},
+        {hGamehandler::kSpecial, kHint, false}, {hGamehandler::kChallenge, kHint, false},
+    };
+    for (const Case& c : cases) {
+        handler->shopOpen = handler->popupOpen = handler->noticeOpen = false;
+        GameUI* board = c.mode == hGamehandler::kSpecial ? openPiece(1, 0)
+                        : c.mode == hGamehandler::kChallenge
+                            ? static_cast<GameUI*>(open<ChallengeGameScene>(c.mode, 0))
+                            : open<SingleGameScene>(c.mode, 2);
+        handler->shopOpen = c.open == kShop;
+        handler->popupOpen = c.open == kPopup;
+        handler->noticeOpen = c.open == kNotice;
+        board->hintMode = c.open == kHint;
+        backKey();
+        int pauses = 0;
+        for (auto& child : board->getChildren())
+            if (auto* p = dynamic_cast<PopupLayer*>(child.get()))
+                pauses += p->getType() == PopupLayer::POPUP_PAUSE && child->getLocalZOrder() == 8;
+        EXPECT_EQ(pauses, c.pauses ? 1 : 0) << c.mode << " / " << c.open;
+        EXPECT_FALSE(board->hintMode) << c.mode << " / " << c.open;
+    }
 }
 
 }  // namespace
