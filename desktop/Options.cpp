@@ -25,8 +25,8 @@ const char* usageText() {
            "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
            "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
            "               [--host-manual] [--play MODE STAGE]\n"
-           "--play opens a board at once. MODE: easy, normal, hard or challenge with a stage from 0;\n"
-           "      special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
+           "--play opens the mode's game scene at once. MODE: easy, normal, hard or challenge with a\n"
+           "      stage from 0; special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
