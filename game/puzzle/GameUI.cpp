@@ -498,25 +498,16 @@ constexpr int kMessageCellChange = 53;
 }  // namespace
 
 void GameUI::dataUndo() {
-    if (undoStack.empty()) return;
-    std::vector<int> planned = cells;
-    for (const auto& step : puzzle::planReplay(undoStack.back(), planned, boardSize, false)) {
-        if (step.clear) {
-            clearCell(step.index);
-            links::jniMessage(kMessageCellChange, step.index, 0);
-            refreshTopSprite(step.index, 0);
-        }
-        if (step.state == puzzle::kEmpty) continue;
-        enterCell(step.index, step.state);
-        links::jniMessage(kMessageCellChange, step.index, reportedState(step.state));
-        refreshTopSprite(step.index, reportedState(step.state));
-    }
+    if (!undoStack.empty()) replayEntry(undoStack.back(), false);
 }
 
 void GameUI::dataRedo() {
-    if (redoStack.empty()) return;
+    if (!redoStack.empty()) replayEntry(redoStack.back(), true);
+}
+
+void GameUI::replayEntry(const std::vector<puzzle::saveData>& entry, bool forward) {
     std::vector<int> planned = cells;
-    for (const auto& step : puzzle::planReplay(redoStack.back(), planned, boardSize, true)) {
+    for (const auto& step : puzzle::planReplay(entry, planned, boardSize, forward)) {
         if (step.clear) {
             clearCell(step.index);
             links::jniMessage(kMessageCellChange, step.index, 0);

@@ -161,6 +161,8 @@ protected:
     bool padExists() const;
 
 private:
+    // Applies one history entry: back to its before-states, or forward to its after-states.
+    void replayEntry(const std::vector<puzzle::saveData>& entry, bool forward);
     void dragBegan(engine::Vec2 p);
     void dragMoved(engine::Vec2 p);
     void dragEnded(engine::Vec2 p);
