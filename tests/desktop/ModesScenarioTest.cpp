@@ -148,7 +148,8 @@ TEST(ModesScenario, SpecialPackGrowsPieceByPieceUntilItIsComplete) {
 const Json::Value* stageCell(const Json::Value& select, const std::string& selectClass, int tag) {
     const Json::Value* layer = findClass(select, selectClass);
     if (!layer) return nullptr;
-    return findNode(*layer, [&](const Json::Value& n) { return n["tag"].asInt() == tag && n.isMember("frame"); });
+    return findNode(*layer,
+                    [&](const Json::Value& n) { return n["tag"].asInt() == tag && n.isMember("frame"); });
 }
 
 TEST(ModesScenario, NewPlayerClearsAStageAndBuysALockedPack) {
