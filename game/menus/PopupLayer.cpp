@@ -89,6 +89,9 @@ constexpr Vec2 kBottomPadAt{648, 15};  // y: above half the frame's height
 constexpr const char* kIdFont = "Courier";
 constexpr float kIdFontSize = 25;
 constexpr Vec2 kUuidOffset{55, -24};  // from the reward button's centre
+// The white strip the id is printed on leaves this much width around that centre; a longer id (the
+// desktop host's ids have 36 characters) is scaled down to fit rather than running off the button.
+constexpr float kUuidMaxWidth = 214;
 constexpr Vec2 kVersionAt{360, 88};
 
 hDataManager* store() {
@@ -198,6 +201,8 @@ void PopupLayer::createPopupOption() {
     auto uuid = Label::createWithSystemFont(net()->uuid, kIdFont, kIdFontSize);
     uuid->setColor(Color3B::black());
     uuid->setPosition(rs.width / 2 + kUuidOffset.x, rs.height / 2 + kUuidOffset.y);
+    const float idWidth = uuid->getContentSize().width;
+    if (idWidth > kUuidMaxWidth) uuid->setScale(kUuidMaxWidth / idWidth);
     reward->addChild(uuid);
 
     auto version = Label::createWithSystemFont(net()->versionName, kIdFont, kIdFontSize);

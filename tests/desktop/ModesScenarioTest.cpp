@@ -1,6 +1,6 @@
 // The mode scenes end to end through the executable: a classic stage cleared from the select screen,
 // then the next one, and the cleared pictures on the select screen; a special pack played piece by
-// piece until its picture is whole.
+// piece until its picture is whole; a new player's first session, up to a locked pack bought and played.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -142,6 +142,69 @@ TEST(ModesScenario, SpecialPackGrowsPieceByPieceUntilItIsComplete) {
     ASSERT_NE(findClass(select, "SpecialSelectScene"), nullptr);
     EXPECT_TRUE(showsFrame(select, "spclear.png"));
     EXPECT_TRUE(std::ifstream(r.data + "/10_2_0.png").good());
+}
+
+// Returns the child of the scene's stage layer that carries the given cell tag.
+const Json::Value* stageCell(const Json::Value& select, const std::string& selectClass, int tag) {
+    const Json::Value* layer = findClass(select, selectClass);
+    if (!layer) return nullptr;
+    return findNode(*layer,
+                    [&](const Json::Value& n) { return n["tag"].asInt() == tag && n.isMember("frame"); });
+}
+
+TEST(ModesScenario, NewPlayerClearsAStageAndBuysALockedPack) {
+    const std::string dir = testing_support::freshFolder("modes-new-player");
+    const ScriptRun r = play("new_player.txt", dir);
+
+    // The first start of the day opens the reward calendar.
+    EXPECT_TRUE(showsFrame(readJson(r.out + "/new_reward.json"), "get.png"));
+
+    // Easy stage 1: the result shows its solved picture.
+    const Json::Value result = readJson(r.out + "/new_result.json");
+    const Json::Value* layer = findClass(result, "ResultLayer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(countFrames(*layer, "result5x5.png"), filledCells("Easy/Easy0"));
+
+    // Back on the easy select, stage 1 is a picture (cached) and stage 2, left unfinished, is not.
+    const Json::Value select = readJson(r.out + "/new_select.json");
+    ASSERT_NE(findClass(select, "SelectScene"), nullptr);
+    const Json::Value* first = stageCell(select, "SelectScene", 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((*first)["frame"].asString(), "stage_1.png");
+    EXPECT_EQ(countFrames(*first, "stage5x5.png"), filledCells("Easy/Easy0"));
+    EXPECT_EQ(countFrames(select, "stage_1.png"), 1);
+    EXPECT_TRUE(std::ifstream(r.data + "/easy0.png").good());
+    EXPECT_EQ(r.arrays["easy"][0].asInt(), 1);
+    EXPECT_EQ(r.arrays["easy"][1].asInt(), 0);
+    // Starting afresh dropped the saved stage 2.
+    EXPECT_EQ(r.arrays["saveData"][0].asInt(), 0);
+
+    // 300 to start, 5 for the first day, 100 from the reward page, 70 for the pack.
+    EXPECT_EQ(readJson(r.data + "/iScoreData.json")["gameGold"].asInt(), 335);
+
+    // Pack 4 (the first 10 x 10 pack cut 3 x 3) was locked, is open now with its first piece cleared.
+    EXPECT_TRUE(showsFrame(readJson(r.out + "/new_locked.json"), "spselectlock.png"));
+    EXPECT_EQ(r.arrays["special"][3].asInt(), 1);
+    EXPECT_EQ(r.arrays["special"][4].asInt(), 0);
+    EXPECT_EQ(r.arrays["special_10_3"][0].asInt(), 1);
+    for (int q = 1; q < 9; ++q) EXPECT_EQ(r.arrays["special_10_3"][q].asInt(), 0) << q;
+
+    // The piece's result: the pack picture with that piece drawn, the eight others still unknown.
+    const Json::Value piece = readJson(r.out + "/new_piece.json");
+    ASSERT_NE(findClass(piece, "SpecialGameScene"), nullptr);
+    const Json::Value* pieceResult = findClass(piece, "ResultLayer");
+    ASSERT_NE(pieceResult, nullptr);
+    EXPECT_EQ(countFrames(*pieceResult, "resultQ.png"), 8);
+    EXPECT_EQ(countFrames(*pieceResult, "result5x5.png"), filledCells("Special/10_3/1_0"));
+
+    // On the pack select the pack's cell has lost its lock and shows a percentage (1 of 9: 11).
+    const Json::Value special = readJson(r.out + "/new_special.json");
+    ASSERT_EQ(findClass(special, "addPopupLayer"), nullptr);
+    const Json::Value* pack = stageCell(special, "SpecialSelectScene", 19);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_FALSE(showsFrame(*pack, "splock.png"));
+    EXPECT_TRUE(showsFrame(*pack, "ynum_p.png"));
+    EXPECT_TRUE(showsFrame(*pack, "ingame/ynum_1.png"));
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ TEST_F(RenderTest, LabelsDrawPixelsInEveryScript) {
     }
 }
 
+TEST_F(RenderTest, DevanagariIsShapedIntoConjuncts) {
+    auto width = [](const char* text) {
+        Bitmap b;
+        EXPECT_TRUE(
+            rasterizeText(text, TextStyle{"Noto Sans", 40, {}, TextHAlign::Left, TextVAlign::Top}, b));
+        return b.width;
+    };
+    // k + virama + ss is one conjunct glyph, far narrower than the two letters with a visible virama.
+    const int conjunct = width("\u0915\u094D\u0937"), letters = width("\u0915") + width("\u0937");
+    EXPECT_LT(conjunct, letters * 3 / 4) << conjunct << " vs " << letters;
+}
+
 TEST_F(RenderTest, AFamilyThatIsNotInstalledDrawsInTheDefaultFace) {
     auto style = [](const char* family) { return TextStyle{family, 30, {}, TextHAlign::Left, TextVAlign::Top}; };
     Bitmap missing, fallback, chosen;

@@ -96,7 +96,23 @@ struct Run {
     TTF_Font* font;
     std::string text;
     int width = 0;
+    // ISO 15924 tag handed to the shaper. Left unknown ("Zzzz", the library's default), HarfBuzz shapes
+    // with its default shaper, which neither forms Devanagari conjuncts nor moves the vowel sign i
+    // before its consonant; those scripts are named.
+    const char* script = "Zzzz";
 };
+
+const char* scriptOf(uint32_t cp) {
+    if (cp >= 0x0900 && cp <= 0x097F) return "Deva";
+    if (cp >= 0x0E00 && cp <= 0x0E7F) return "Thai";
+    return nullptr;
+}
+
+// The font is shared by every run drawn in it, so each run sets its own script before it is measured
+// or drawn.
+void useScript(const Run& r) {
+    TTF_SetFontScriptName(r.font, r.script);
+}
 
 struct Line {
     std::vector<Run> runs;
@@ -134,8 +150,10 @@ public:
                 cur = f;
             }
             appendUtf8(line.runs.back().text, cp);
+            if (const char* s = scriptOf(cp)) line.runs.back().script = s;
         }
         for (auto& r : line.runs) {
+            useScript(r);
             int w = 0, h = 0;
             TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h);
             r.width = w;
@@ -271,6 +289,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, Bitmap& out)
         int baseline = top + int(i) * lineSkip + ascent;
         for (auto& r : l.runs) {
             if (r.text.empty()) continue;
+            useScript(r);
             SDL_Surface* g = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (g) {
                 blitWhite(g, out, x, baseline - TTF_FontAscent(r.font));

@@ -103,6 +103,24 @@ TEST_F(PopupTest, OptionPopupPrintsThePlayerIdAndVersion) {
     EXPECT_EQ(labels(p), (std::vector<std::string>{"a1b2c3d4e5", "1.0.0"}));
 }
 
+TEST_F(PopupTest, ALongPlayerIdIsScaledToStayOnItsStrip) {
+    auto idLabel = [](PopupLayer* p) {
+        for (auto& c : p->getBtn(PopupLayer::TAG_REWARD)->getChildren())
+            if (auto* l = dynamic_cast<Label*>(c.get())) return l;
+        return static_cast<Label*>(nullptr);
+    };
+    Label* shortId = idLabel(open(PopupLayer::POPUP_OPTION));
+    ASSERT_TRUE(shortId);
+    EXPECT_EQ(shortId->getScaleX(), 1.0f);
+
+    hNetworkManager::SharedInstance()->uuid = "19005882-0adf-46d5-b977-ff804347be0b";
+    Label* longId = idLabel(open(PopupLayer::POPUP_OPTION));
+    ASSERT_TRUE(longId);
+    EXPECT_LT(longId->getScaleX(), 1.0f);
+    EXPECT_EQ(longId->getScaleX(), longId->getScaleY());
+    EXPECT_LE(longId->getContentSize().width * longId->getScaleX(), 214.5f);
+}
+
 TEST_F(PopupTest, GameMenuItemsFollowLanguageAndSignIn) {
     struct Case {
         int languageIndex;
