@@ -1059,7 +1059,7 @@ void GameUI::onTouchesBegan(const std::vector<Touch*>& touches, Event* e) {
             }
             break;
         case kGamePad:
-            gamePadBegan(points);
+            gamePadBegan(padTouches(touches));
             break;
         case kPenPad:
             for (Vec2 p : points)
@@ -1085,7 +1085,7 @@ void GameUI::onTouchesMoved(const std::vector<Touch*>& touches, Event* e) {
             }
             break;
         case kGamePad:
-            gamePadMoved(points);
+            gamePadMoved(padTouches(touches));
             break;
         case kPenPad:
             for (Vec2 p : points) penMoved(p);
@@ -1111,7 +1111,7 @@ void GameUI::onTouchesEnded(const std::vector<Touch*>& touches, Event* e) {
             }
             break;
         case kGamePad:
-            gamePadEnded(points);
+            gamePadEnded(padTouches(touches));
             break;
         case kPenPad:
             for (Vec2 p : points)
@@ -1186,20 +1186,30 @@ bool isArrow(int tag) {
 }
 }  // namespace
 
-void GameUI::gamePadBegan(const std::vector<Vec2>& points) {
-    for (Vec2 p : points) {
+std::vector<GameUI::PadTouch> GameUI::padTouches(const std::vector<Touch*>& touches) const {
+    std::vector<PadTouch> out;
+    out.reserve(touches.size());
+    for (Touch* t : touches) out.push_back({t->getID(), convertToNodeSpace(t->getLocation())});
+    return out;
+}
+
+void GameUI::gamePadBegan(const std::vector<PadTouch>& touches) {
+    for (const PadTouch& t : touches) {
+        const Vec2 p = t.point;
         for (const auto& button : padButtons) {
             if (!button->getBoundingBox().containsPoint(p)) continue;
             const int tag = button->getTag();
             if (isArrow(tag)) {
                 if (!heldDirButton) {
                     heldDirButton = button.get();
+                    heldDirTouch_ = t.id;
                     changeBtnSpr(heldDirButton, tag, false);
                 }
                 continue;
             }
             if (heldToolButton) continue;
             heldToolButton = button.get();
+            heldToolTouch_ = t.id;
             changeBtnSpr(heldToolButton, tag, false);
             if (toolValue == puzzle::kToolNone || (toolValue != tag && toolValue != puzzle::kToolErase)) {
                 toolValue = tag;
@@ -1215,11 +1225,12 @@ void GameUI::gamePadBegan(const std::vector<Vec2>& points) {
     }
 }
 
-void GameUI::gamePadMoved(const std::vector<Vec2>& points) {
-    for (Vec2 p : points) {
-        for (Sprite** held : {&heldDirButton, &heldToolButton}) {
-            if (!*held) continue;
-            if ((*held)->getBoundingBox().containsPoint(p)) {
+void GameUI::gamePadMoved(const std::vector<PadTouch>& touches) {
+    for (const PadTouch& t : touches) {
+        for (auto [held, holder] :
+             {std::pair{&heldDirButton, heldDirTouch_}, std::pair{&heldToolButton, heldToolTouch_}}) {
+            if (!*held || holder != t.id) continue;
+            if ((*held)->getBoundingBox().containsPoint(t.point)) {
                 changeBtnSpr(*held, (*held)->getTag(), false);
             } else {
                 changeBtnSpr(*held, (*held)->getTag(), true);
@@ -1227,11 +1238,12 @@ void GameUI::gamePadMoved(const std::vector<Vec2>& points) {
             }
         }
     }
-    gamePadBegan(points);
+    gamePadBegan(touches);
 }
 
-void GameUI::gamePadEnded(const std::vector<Vec2>& points) {
-    for (Vec2 p : points) {
+void GameUI::gamePadEnded(const std::vector<PadTouch>& touches) {
+    for (const PadTouch& t : touches) {
+        const Vec2 p = t.point;
         if (heldDirButton && heldDirButton->getBoundingBox().containsPoint(p)) {
             hSound::SharedInstance()->Sound_Etc(kSoundButton);
             changeBtnSpr(heldDirButton, heldDirButton->getTag(), true);

@@ -166,9 +166,15 @@ private:
     void dragBegan(engine::Vec2 p);
     void dragMoved(engine::Vec2 p);
     void dragEnded(engine::Vec2 p);
-    void gamePadBegan(const std::vector<engine::Vec2>& points);
-    void gamePadMoved(const std::vector<engine::Vec2>& points);
-    void gamePadEnded(const std::vector<engine::Vec2>& points);
+    // A game-pad touch: the finger and its point in the layer.
+    struct PadTouch {
+        int id;
+        engine::Vec2 point;
+    };
+    std::vector<PadTouch> padTouches(const std::vector<engine::Touch*>& touches) const;
+    void gamePadBegan(const std::vector<PadTouch>& touches);
+    void gamePadMoved(const std::vector<PadTouch>& touches);
+    void gamePadEnded(const std::vector<PadTouch>& touches);
     void stepCursor();
     bool penBegan(engine::Vec2 p);
     void penMoved(engine::Vec2 p);
@@ -191,4 +197,7 @@ private:
     puzzle::BoardGeometry geometry_;
     engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
     bool resultAnnounced_ = false;
+    // The fingers holding the game pad's arrow and tool: a held button follows only its own finger, so
+    // that the other finger's moves cannot release it while painting.
+    int heldDirTouch_ = -1, heldToolTouch_ = -1;
 };

@@ -274,6 +274,26 @@ TEST_F(GameUITest, GamePadArrowRepeatsWithItsDelaysAndPaintsWhileAToolIsHeld) {
     EXPECT_EQ(ui->cellState(0), kEmpty);
 }
 
+TEST_F(GameUITest, PaintingWithTwoFingersSurvivesEitherFingerMovingOnItsButton) {
+    auto* ui = open(hGamehandler::kEasy, 1, GameUI::kGamePad);
+    tapAt({205, 159});  // the cursor appears on (0, 0)
+    ASSERT_EQ(ui->cursorX, 0);
+    down(641, 99, 1);   // fill held by one finger: (0, 0)
+    down(205, 159, 2);  // right held by another
+    frames(1);          // (1, 0)
+    move(644, 101, 1);  // the fill finger shifts a little on its button
+    EXPECT_NE(ui->heldDirButton, nullptr);
+    frames(13);         // (2, 0) after 0.2 s
+    move(207, 160, 2);  // the arrow finger shifts a little on its button
+    EXPECT_NE(ui->heldToolButton, nullptr);
+    frames(14);  // (3, 0) after 0.14 s more, not yet (4, 0)
+    up(644, 101, 1);
+    up(207, 160, 2);
+    EXPECT_EQ(row(ui, 0), "####......");
+    ASSERT_EQ(ui->undoStack.size(), 1u);
+    EXPECT_EQ(ui->undoStack.back().size(), 4u);
+}
+
 TEST_F(GameUITest, SlidingFromOneArrowToAnotherSwitchesTheHeldArrow) {
     auto* ui = open(hGamehandler::kEasy, 1, GameUI::kGamePad);
     down(139, 230);
