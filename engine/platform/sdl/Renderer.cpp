@@ -59,7 +59,9 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     bool axisAligned = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[2].x) < 0.01f &&
                        p[1].x > p[0].x && p[2].y < p[0].y;
     if (axisAligned) {
-        SDL_FRect dst{p[2].x, p[2].y, p[1].x - p[0].x, p[0].y - p[2].y};
+        // Whole-pixel edges: quads that meet (the parts of a nine-slice) share their edge exactly.
+        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x), y1 = std::round(p[0].y);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!t) {
             SDL_SetRenderDrawColor(sdl(r_), color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(sdl(r_), &dst);
