@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "fixer.h"
 #include "parallel.h"
@@ -22,6 +23,7 @@ constexpr int kLargePicture = 50;     // from this side on, detailed icons make 
 constexpr float kPatternCost = 0.5f;  // a flip in the pattern or frame shows less than in the icon
 constexpr float kGapCost = 0.8f;      // the empty gap that outlines the icon
 constexpr int kSpareCandidates = 6;   // icons tried beyond the packs needed, per round
+constexpr int kLargeChoice = 3;       // large pictures: icons tried per pack needed, the plainest kept
 
 constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Background,
                                        Decoration::Inlay};
@@ -51,6 +53,7 @@ std::vector<std::uint8_t> morph(const std::vector<std::uint8_t>& mask, int size,
 struct Composition {
     Picture whole;
     std::vector<float> cost;
+    int textured = 0;  // cells the pattern changed
 };
 
 Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, Decoration decoration,
@@ -82,9 +85,11 @@ Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, D
             } else if (!silhouette[i] && decoration >= Decoration::Background) {
                 out.whole.bits[i] = !halo[i] && patternCell(pattern, x, y, size, band);
                 out.cost[i] = halo[i] ? kGapCost : kPatternCost;
+                out.textured += out.whole.bits[i];
             } else if (deep[i] && decoration == Decoration::Inlay) {
                 out.whole.bits[i] = !patternCell(pattern, x, y, size, band);
                 out.cost[i] = kPatternCost;
+                out.textured += !out.whole.bits[i];
             }
         }
     }
@@ -125,6 +130,7 @@ Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind, int orde
             pack.icon = &icon;
             pack.decoration = decoration;
             pack.pattern = decoration >= Decoration::Background ? patternName(pattern) : "";
+            pack.textured = c.textured;
             bool fits = true;
             for (int p = 0; p < pieces && fits; ++p)
                 fits = meetsRules(piece(c.whole, kind.board, p, kind.cut), roomy);
@@ -164,6 +170,11 @@ uint64_t scramble(const std::string& text) {
     uint64_t h = 1469598103934665603ULL;  // FNV-1a: a fixed order that looks unsorted
     for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ULL;
     return h;
+}
+
+// Plainer pictures read better: less texture first, then the fewer changed cells.
+bool readsBetter(const Pack& a, const Pack& b) {
+    return std::make_tuple(a.textured, a.decoration, a.flips) < std::make_tuple(b.textured, b.decoration, b.flips);
 }
 
 double meanPasses(const Pack& pack) {
@@ -208,11 +219,11 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
         while (static_cast<int>(chosen.size()) < kind.packs) {
             std::vector<int> batch;
             const int want = kind.packs - static_cast<int>(chosen.size());
-            while (cursor < ranked.size() &&
-                   static_cast<int>(batch.size()) < want + want / 4 + kSpareCandidates) {
+            const int tries = size >= kLargePicture ? kLargeChoice * want : want + want / 4;
+            std::set<std::string> batchFamilies;
+            while (cursor < ranked.size() && static_cast<int>(batch.size()) < tries + kSpareCandidates) {
                 const int i = ranked[cursor++];
-                if (families.count(family(icons[i]))) continue;
-                families.insert(family(icons[i]));
+                if (families.count(family(icons[i])) || !batchFamilies.insert(family(icons[i])).second) continue;
                 batch.push_back(i);
             }
             if (batch.empty()) {
@@ -224,6 +235,9 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
             const int base = static_cast<int>(chosen.size());
             parallelFor(static_cast<int>(batch.size()),
                         [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind, base + b); });
+            std::stable_sort(tried.begin(), tried.end(), [](const Pack& a, const Pack& b) {
+                return a.ok != b.ok ? a.ok : a.ok && readsBetter(a, b);
+            });
             for (Pack& pack : tried) {
                 if (!pack.ok || static_cast<int>(chosen.size()) >= kind.packs) continue;
                 bool fresh = true;
@@ -236,6 +250,7 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
                 if (!fresh || std::adjacent_find(texts.begin(), texts.end()) != texts.end()) continue;
                 usedPictures.insert(texts.begin(), texts.end());
                 usedIcons.insert(pack.icon->id());
+                families.insert(family(*pack.icon));
                 chosen.push_back(std::move(pack));
             }
         }

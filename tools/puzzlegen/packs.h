@@ -39,6 +39,7 @@ struct Pack {
     std::vector<solver::Picture> pieces;  // row by row
     std::vector<solver::Grade> grades;
     int flips = 0;
+    int textured = 0;  // cells of the picture the pattern changed
     bool ok = false;
 };
 
