@@ -25,8 +25,12 @@ constexpr float kGapCost = 0.8f;      // the empty gap that outlines the icon
 constexpr int kSpareCandidates = 6;   // icons tried beyond the packs needed, per round
 constexpr int kLargeChoice = 3;       // large pictures: icons tried per pack needed, the plainest kept
 
-constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Background,
-                                       Decoration::Inlay};
+constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Inlay,
+                                       Decoration::Background, Decoration::Both};
+
+bool textured(Decoration decoration) {
+    return decoration >= Decoration::Inlay;
+}
 
 // Cells of `mask` within Chebyshev distance `radius` of a set cell (grow) or of an unset one (shrink).
 std::vector<std::uint8_t> morph(const std::vector<std::uint8_t>& mask, int size, int radius, bool grow) {
@@ -82,11 +86,11 @@ Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, D
             } else if (edge == frame) {
                 out.whole.bits[i] = 0;
                 out.cost[i] = kGapCost;
-            } else if (!silhouette[i] && decoration >= Decoration::Background) {
+            } else if (!silhouette[i] && decoration >= Decoration::Background) {  // Background or Both
                 out.whole.bits[i] = !halo[i] && patternCell(pattern, x, y, size, band);
                 out.cost[i] = halo[i] ? kGapCost : kPatternCost;
                 out.textured += out.whole.bits[i];
-            } else if (deep[i] && decoration == Decoration::Inlay) {
+            } else if (deep[i] && (decoration == Decoration::Inlay || decoration == Decoration::Both)) {
                 out.whole.bits[i] = !patternCell(pattern, x, y, size, band);
                 out.cost[i] = kPatternCost;
                 out.textured += !out.whole.bits[i];
@@ -115,21 +119,21 @@ std::vector<float> pieceCost(const std::vector<float>& cost, int size, int board
 }
 
 // Tries the decorations from the plainest; the pack is complete when every piece is fixed.
-Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind, int order) {
+Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind) {
     const PuzzleRules roomy{kMinFill + kFillMargin, kMaxFill - kFillMargin, false, 0};
     const PuzzleRules rules{kMinFill, kMaxFill, false, kind.board};
     const int pieces = kind.cut * kind.cut;
     for (Decoration decoration : kDecorations) {
-        const int patternTries = decoration >= Decoration::Background ? std::size(kPatterns) : 1;
+        const int patternTries = textured(decoration) ? std::size(kPatterns) : 1;
         for (int t = 0; t < patternTries; ++t) {
-            const Pattern pattern = kPatterns[(order + t) % std::size(kPatterns)];
+            const Pattern pattern = kPatterns[t];
             Composition c = compose(icon, ink, kind, decoration, pattern);
             Pack pack;
             pack.board = kind.board;
             pack.cut = kind.cut;
             pack.icon = &icon;
             pack.decoration = decoration;
-            pack.pattern = decoration >= Decoration::Background ? patternName(pattern) : "";
+            pack.pattern = textured(decoration) ? patternName(pattern) : "";
             pack.textured = c.textured;
             bool fits = true;
             for (int p = 0; p < pieces && fits; ++p)
@@ -195,6 +199,8 @@ const char* decorationName(Decoration decoration) {
             return "background";
         case Decoration::Inlay:
             return "inlay";
+        case Decoration::Both:
+            return "background and inlay";
     }
     return "?";
 }
@@ -232,9 +238,8 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
                 std::exit(1);
             }
             std::vector<Pack> tried(batch.size());
-            const int base = static_cast<int>(chosen.size());
             parallelFor(static_cast<int>(batch.size()),
-                        [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind, base + b); });
+                        [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind); });
             std::stable_sort(tried.begin(), tried.end(), [](const Pack& a, const Pack& b) {
                 return a.ok != b.ok ? a.ok : a.ok && readsBetter(a, b);
             });

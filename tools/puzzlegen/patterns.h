@@ -5,9 +5,10 @@
 
 namespace celloma::puzzlegen {
 
-enum class Pattern { Stripes, Hatch, Dots };
+enum class Pattern { Dots, Hatch, Stripes };
 
-inline constexpr Pattern kPatterns[] = {Pattern::Stripes, Pattern::Hatch, Pattern::Dots};
+// Tried in this order, the calmest first.
+inline constexpr Pattern kPatterns[] = {Pattern::Dots, Pattern::Hatch, Pattern::Stripes};
 
 const char* patternName(Pattern pattern);
 // Whether cell (x, y) of a size x size picture is filled by the pattern; `band` is its spacing.
