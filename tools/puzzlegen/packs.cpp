@@ -178,7 +178,8 @@ uint64_t scramble(const std::string& text) {
 
 // Plainer pictures read better: less texture first, then the fewer changed cells.
 bool readsBetter(const Pack& a, const Pack& b) {
-    return std::make_tuple(a.textured, a.decoration, a.flips) < std::make_tuple(b.textured, b.decoration, b.flips);
+    return std::make_tuple(a.textured, a.decoration, a.flips) <
+           std::make_tuple(b.textured, b.decoration, b.flips);
 }
 
 double meanPasses(const Pack& pack) {
@@ -229,7 +230,8 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
             std::set<std::string> batchFamilies;
             while (cursor < ranked.size() && static_cast<int>(batch.size()) < tries + kSpareCandidates) {
                 const int i = ranked[cursor++];
-                if (families.count(family(icons[i])) || !batchFamilies.insert(family(icons[i])).second) continue;
+                if (families.count(family(icons[i])) || !batchFamilies.insert(family(icons[i])).second)
+                    continue;
                 batch.push_back(i);
             }
             if (batch.empty()) {

@@ -39,7 +39,8 @@ bool patternCell(Pattern pattern, int x, int y, int size, int band) {
     (void)size;
     switch (pattern) {
         case Pattern::Stripes: {
-            const double swell = kStripeSwell * band * std::sin(2 * std::numbers::pi * x / (kStripeLength * band));
+            const double swell =
+                kStripeSwell * band * std::sin(2 * std::numbers::pi * x / (kStripeLength * band));
             return crosses(y + std::round(swell), kStripeSpacing * band);
         }
         case Pattern::Hatch:
