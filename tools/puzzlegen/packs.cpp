@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "fixer.h"
 #include "parallel.h"
@@ -22,9 +23,14 @@ constexpr int kLargePicture = 50;     // from this side on, detailed icons make 
 constexpr float kPatternCost = 0.5f;  // a flip in the pattern or frame shows less than in the icon
 constexpr float kGapCost = 0.8f;      // the empty gap that outlines the icon
 constexpr int kSpareCandidates = 6;   // icons tried beyond the packs needed, per round
+constexpr int kLargeChoice = 3;       // large pictures: icons tried per pack needed, the plainest kept
 
-constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Background,
-                                       Decoration::Inlay};
+constexpr Decoration kDecorations[] = {Decoration::None, Decoration::Frame, Decoration::Inlay,
+                                       Decoration::Background, Decoration::Both};
+
+bool textured(Decoration decoration) {
+    return decoration >= Decoration::Inlay;
+}
 
 // Cells of `mask` within Chebyshev distance `radius` of a set cell (grow) or of an unset one (shrink).
 std::vector<std::uint8_t> morph(const std::vector<std::uint8_t>& mask, int size, int radius, bool grow) {
@@ -51,6 +57,7 @@ std::vector<std::uint8_t> morph(const std::vector<std::uint8_t>& mask, int size,
 struct Composition {
     Picture whole;
     std::vector<float> cost;
+    int textured = 0;  // cells the pattern changed
 };
 
 Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, Decoration decoration,
@@ -79,12 +86,14 @@ Composition compose(const Icon& icon, const InkBox& ink, const PackKind& kind, D
             } else if (edge == frame) {
                 out.whole.bits[i] = 0;
                 out.cost[i] = kGapCost;
-            } else if (!silhouette[i] && decoration >= Decoration::Background) {
+            } else if (!silhouette[i] && decoration >= Decoration::Background) {  // Background or Both
                 out.whole.bits[i] = !halo[i] && patternCell(pattern, x, y, size, band);
                 out.cost[i] = halo[i] ? kGapCost : kPatternCost;
-            } else if (deep[i] && decoration == Decoration::Inlay) {
+                out.textured += out.whole.bits[i];
+            } else if (deep[i] && (decoration == Decoration::Inlay || decoration == Decoration::Both)) {
                 out.whole.bits[i] = !patternCell(pattern, x, y, size, band);
                 out.cost[i] = kPatternCost;
+                out.textured += !out.whole.bits[i];
             }
         }
     }
@@ -110,21 +119,22 @@ std::vector<float> pieceCost(const std::vector<float>& cost, int size, int board
 }
 
 // Tries the decorations from the plainest; the pack is complete when every piece is fixed.
-Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind, int order) {
+Pack tryIcon(const Icon& icon, const InkBox& ink, const PackKind& kind) {
     const PuzzleRules roomy{kMinFill + kFillMargin, kMaxFill - kFillMargin, false, 0};
     const PuzzleRules rules{kMinFill, kMaxFill, false, kind.board};
     const int pieces = kind.cut * kind.cut;
     for (Decoration decoration : kDecorations) {
-        const int patternTries = decoration >= Decoration::Background ? std::size(kPatterns) : 1;
+        const int patternTries = textured(decoration) ? std::size(kPatterns) : 1;
         for (int t = 0; t < patternTries; ++t) {
-            const Pattern pattern = kPatterns[(order + t) % std::size(kPatterns)];
+            const Pattern pattern = kPatterns[t];
             Composition c = compose(icon, ink, kind, decoration, pattern);
             Pack pack;
             pack.board = kind.board;
             pack.cut = kind.cut;
             pack.icon = &icon;
             pack.decoration = decoration;
-            pack.pattern = decoration >= Decoration::Background ? patternName(pattern) : "";
+            pack.pattern = textured(decoration) ? patternName(pattern) : "";
+            pack.textured = c.textured;
             bool fits = true;
             for (int p = 0; p < pieces && fits; ++p)
                 fits = meetsRules(piece(c.whole, kind.board, p, kind.cut), roomy);
@@ -166,6 +176,12 @@ uint64_t scramble(const std::string& text) {
     return h;
 }
 
+// Plainer pictures read better: less texture first, then the fewer changed cells.
+bool readsBetter(const Pack& a, const Pack& b) {
+    return std::make_tuple(a.textured, a.decoration, a.flips) <
+           std::make_tuple(b.textured, b.decoration, b.flips);
+}
+
 double meanPasses(const Pack& pack) {
     double sum = 0;
     for (const solver::Grade& g : pack.grades) sum += g.linePasses;
@@ -184,6 +200,8 @@ const char* decorationName(Decoration decoration) {
             return "background";
         case Decoration::Inlay:
             return "inlay";
+        case Decoration::Both:
+            return "background and inlay";
     }
     return "?";
 }
@@ -208,11 +226,12 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
         while (static_cast<int>(chosen.size()) < kind.packs) {
             std::vector<int> batch;
             const int want = kind.packs - static_cast<int>(chosen.size());
-            while (cursor < ranked.size() &&
-                   static_cast<int>(batch.size()) < want + want / 4 + kSpareCandidates) {
+            const int tries = size >= kLargePicture ? kLargeChoice * want : want + want / 4;
+            std::set<std::string> batchFamilies;
+            while (cursor < ranked.size() && static_cast<int>(batch.size()) < tries + kSpareCandidates) {
                 const int i = ranked[cursor++];
-                if (families.count(family(icons[i]))) continue;
-                families.insert(family(icons[i]));
+                if (families.count(family(icons[i])) || !batchFamilies.insert(family(icons[i])).second)
+                    continue;
                 batch.push_back(i);
             }
             if (batch.empty()) {
@@ -221,9 +240,11 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
                 std::exit(1);
             }
             std::vector<Pack> tried(batch.size());
-            const int base = static_cast<int>(chosen.size());
             parallelFor(static_cast<int>(batch.size()),
-                        [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind, base + b); });
+                        [&](int b) { tried[b] = tryIcon(icons[batch[b]], inks[batch[b]], kind); });
+            std::stable_sort(tried.begin(), tried.end(), [](const Pack& a, const Pack& b) {
+                return a.ok != b.ok ? a.ok : a.ok && readsBetter(a, b);
+            });
             for (Pack& pack : tried) {
                 if (!pack.ok || static_cast<int>(chosen.size()) >= kind.packs) continue;
                 bool fresh = true;
@@ -236,6 +257,7 @@ std::vector<Pack> makePacks(const std::vector<Icon>& icons, const std::vector<In
                 if (!fresh || std::adjacent_find(texts.begin(), texts.end()) != texts.end()) continue;
                 usedPictures.insert(texts.begin(), texts.end());
                 usedIcons.insert(pack.icon->id());
+                families.insert(family(*pack.icon));
                 chosen.push_back(std::move(pack));
             }
         }

@@ -25,7 +25,8 @@ inline constexpr PackKind kPackKinds[] = {
 };
 
 // How much is added around the icon so that every piece is neither empty nor full.
-enum class Decoration { None, Frame, Background, Inlay };
+// Every decoration but None includes the frame; Both is the background pattern and the inlay.
+enum class Decoration { None, Frame, Inlay, Background, Both };
 const char* decorationName(Decoration decoration);
 
 struct Pack {
@@ -39,6 +40,7 @@ struct Pack {
     std::vector<solver::Picture> pieces;  // row by row
     std::vector<solver::Grade> grades;
     int flips = 0;
+    int textured = 0;  // cells of the picture the pattern changed
     bool ok = false;
 };
 

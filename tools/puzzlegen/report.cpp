@@ -162,8 +162,11 @@ void Report::write(const std::filesystem::path& path) const {
            "measures it precisely.\n\n"
            "## Pack pictures\n\n"
            "A pack picture is one icon; where a piece would be nearly empty or nearly full the generator "
-           "adds, in this order, a frame, a background pattern kept one cell away from the icon, and the "
-           "inverted pattern inside the icon's solid parts.\n\n| kind | looks |\n|---|---|\n";
+           "adds, in this order, a frame, the inverted pattern inside the icon's solid parts (inlay), a "
+           "background pattern kept one cell away from the icon, and both. The patterns are calm textures "
+           "of one density (dots, hatching, stripes, tried in that order); of the icons tried, those that "
+           "need the least texture are kept.\n\n"
+           "| kind | looks |\n|---|---|\n";
     for (const std::string& d : decorations_) out << d << "\n";
     out << "\n## Credits\n\n"
            "Pictures are drawn from these icon sets (npm packages, see assets/CREDITS.md):\n\n"
