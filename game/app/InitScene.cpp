@@ -24,7 +24,6 @@ bool InitScene::init() {
     if (!Layer::init()) return false;
     app::placeBackground(this, Sprite::createRect({720, 1280}), kBackdropZ);
     auto logo = Sprite::create(kLogoFile);
-    logo->setAnchorPoint({0.5f, 0.5f});
     logo->setPosition(app::kScreenCentre);
     Sprite* shown = addChild(logo, kLogoZ);
     shown->runAction(Sequence::create(DelayTime::create(kLogoSeconds),

@@ -126,16 +126,11 @@ hNetworkManager* host() {
     return hNetworkManager::SharedInstance();
 }
 
-// Sprites here are placed by their centre.
-RefPtr<Sprite> centred(RefPtr<Sprite> s) {
-    s->setAnchorPoint({0.5f, 0.5f});
-    return s;
-}
 RefPtr<Sprite> frame(const char* name) {
-    return centred(Sprite::createWithSpriteFrameName(name));
+    return Sprite::createWithSpriteFrameName(name);
 }
 RefPtr<Sprite> imageSprite(const char* name, bool isFile) {
-    return isFile ? centred(Sprite::create(name)) : frame(name);
+    return isFile ? Sprite::create(name) : frame(name);
 }
 
 int todayNumber() {

@@ -232,7 +232,6 @@ void NoticeLayer::createNoticeLoadfile() {
 
 void NoticeLayer::createNoticeLack(int message) {
     auto back = Sprite::create(kToastBack);
-    back->setAnchorPoint({0.5f, 0.5f});
     back->setPosition(kToastAt);
     back->setOpacity(kToastBackOpacity);
     addChild(back);

@@ -30,16 +30,13 @@ inline engine::Sprite* addDimmer(engine::Node* parent) {
 
 // A sheet frame whose position is its centre.
 inline engine::RefPtr<engine::Sprite> frame(const std::string& name) {
-    auto s = engine::Sprite::createWithSpriteFrameName(name);
-    s->setAnchorPoint({0.5f, 0.5f});
-    return s;
+    return engine::Sprite::createWithSpriteFrameName(name);
 }
 
 // A nine-slice sheet frame stretched to `size`, positioned by its centre.
 inline engine::RefPtr<engine::Scale9Sprite> panel(const std::string& name, engine::Size size) {
     auto s = engine::Scale9Sprite::createWithSpriteFrameName(name);
     s->setPreferredSize(size);
-    s->setAnchorPoint({0.5f, 0.5f});
     return s;
 }
 

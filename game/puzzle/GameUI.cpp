@@ -156,15 +156,11 @@ const char* frameOf(const Item& item, bool pressed) {
 }
 
 RefPtr<Sprite> centred(const std::string& frame) {
-    auto s = Sprite::createWithSpriteFrameName(frame);
-    s->setAnchorPoint({0.5f, 0.5f});
-    return s;
+    return Sprite::createWithSpriteFrameName(frame);
 }
 
 RefPtr<Sprite> emptySprite() {
-    auto s = Sprite::createRect({0, 0});
-    s->setAnchorPoint({0.5f, 0.5f});
-    return s;
+    return Sprite::createRect({0, 0});
 }
 
 const char* cellFrame(int state) {
@@ -349,7 +345,6 @@ void GameUI::hideBars() {
 void GameUI::selectTile(int x, int y) {
     if (!cursorSprite) {
         auto frame = Scale9Sprite::createWithSpriteFrameName("fill.png");
-        frame->setAnchorPoint({0.5f, 0.5f});
         frame->setContentSize({kFrameCell, kFrameCell});
         frame->setScale(float(kReferenceSize) / float(boardSize));
         cursorSprite = addChild(frame, kZCursor);

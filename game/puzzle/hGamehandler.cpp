@@ -116,7 +116,6 @@ RefPtr<Sprite> hGamehandler::createNumSprite(int value, const char* prefix, int 
         char name[96];
         std::snprintf(name, sizeof name, "%s%d.png", prefix ? prefix : "", digits[size_t(count - 1 - i)]);
         auto d = Sprite::createWithSpriteFrameName(name);
-        d->setAnchorPoint({0.5f, 0.5f});
         float w = d->getContentSize().width;
         float x = alignment == kAlignLeft     ? w * i
                   : alignment == kAlignCenter ? w * i - w * float(count - 1) / 2

@@ -20,7 +20,6 @@ enum BlackCheck { kNotChecked = 0, kPicturesGood = 1, kPicturesBlack = 2 };
 
 RefPtr<Sprite> StagePicture::frameAt(const std::string& frame, Vec2 at) {
     auto s = Sprite::createWithSpriteFrameName(frame);
-    s->setAnchorPoint({0.5f, 0.5f});
     s->setPosition(at);
     return s;
 }
@@ -31,9 +30,7 @@ RefPtr<Sprite> StagePicture::fetch(const std::string& fileName, const Builder& b
     if (files.isFileExist(path)) {
         hGamehandler* handler = hGamehandler::SharedInstance();
         if (handler->blackCheck == kPicturesGood) {
-            auto cached = Sprite::create(path);
-            cached->setAnchorPoint({0.5f, 0.5f});
-            return cached;
+            return Sprite::create(path);
         }
         // The first cached file decides for the rest of the run; this picture is rebuilt either way.
         if (handler->blackCheck == kNotChecked) handler->checkBlackSpr(path.c_str());

@@ -38,7 +38,6 @@ hDataManager* store() {
 // Sprites here are placed by their centre.
 RefPtr<Sprite> frame(const std::string& name, Vec2 at = {}) {
     auto s = Sprite::createWithSpriteFrameName(name);
-    s->setAnchorPoint({0.5f, 0.5f});
     s->setPosition(at);
     return s;
 }
@@ -46,7 +45,6 @@ RefPtr<Sprite> frame(const std::string& name, Vec2 at = {}) {
 RefPtr<Scale9Sprite> panel(const char* name, Size size, Vec2 at) {
     auto s = Scale9Sprite::createWithSpriteFrameName(name);
     s->setPreferredSize(size);
-    s->setAnchorPoint({0.5f, 0.5f});
     s->setPosition(at);
     return s;
 }
@@ -378,9 +376,7 @@ RefPtr<Sprite> addPopupLayer::checkStageClear(int p) {
     if (files.isFileExist(cached)) {
         switch (mainlinks::blackCheck()) {
             case 1: {
-                auto picture = Sprite::create(cached);
-                picture->setAnchorPoint({0.5f, 0.5f});
-                return picture;
+                return Sprite::create(cached);
             }
             case 0:
                 mainlinks::checkBlackSpr(cached);
