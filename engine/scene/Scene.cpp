@@ -35,6 +35,24 @@ void Layer::setKeyboardEnabled(bool on) {
     events.addEventListenerWithSceneGraphPriority(l, this);
 }
 
+void Layer::setTouchOneByOneEnabled(bool on, bool swallow) {
+    auto& events = Engine::get().events();
+    if (!on) {
+        if (touch_) events.removeEventListener(touch_);
+        touch_ = nullptr;
+        return;
+    }
+    if (touch_) return;
+    auto l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(swallow);
+    l->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    l->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    l->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    l->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    touch_ = l.get();
+    events.addEventListenerWithSceneGraphPriority(l, this);
+}
+
 RefPtr<LayerColor> LayerColor::create(Color4B color) {
     auto l = engine::create<LayerColor>();
     l->setColor({color.r, color.g, color.b});

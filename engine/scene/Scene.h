@@ -14,9 +14,11 @@ public:
 
 class Event;
 class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+struct Touch;
 
-// A full-screen group. With the keyboard enabled it hears key presses and releases through the two
-// virtual handlers (scene-graph priority).
+// A full-screen group. With the keyboard enabled it hears key presses and releases, and with touches
+// enabled it hears one touch at a time, through the virtual handlers (scene-graph priority).
 class Layer : public Node {
 public:
     static RefPtr<Layer> create() { return engine::create<Layer>(); }
@@ -25,13 +27,21 @@ public:
     bool isKeyboardEnabled() const { return keyboard_ != nullptr; }
     virtual void onKeyPressed(int keyCode, Event* e) { (void)keyCode, (void)e; }
     virtual void onKeyReleased(int keyCode, Event* e) { (void)keyCode, (void)e; }
+    // A one-by-one touch listener; with swallow the touches the layer claims go no further.
+    void setTouchOneByOneEnabled(bool on, bool swallow = true);
+    virtual bool onTouchBegan(Touch* t, Event* e) { return (void)t, (void)e, false; }
+    virtual void onTouchMoved(Touch* t, Event* e) { (void)t, (void)e; }
+    virtual void onTouchEnded(Touch* t, Event* e) { (void)t, (void)e; }
+    virtual void onTouchCancelled(Touch* t, Event* e) { (void)t, (void)e; }
     void cleanup() override {
-        keyboard_ = nullptr;  // the listener goes with the node's others
+        keyboard_ = nullptr;  // the listeners go with the node's others
+        touch_ = nullptr;
         Node::cleanup();
     }
 
 private:
     EventListenerKeyboard* keyboard_ = nullptr;
+    EventListenerTouchOneByOne* touch_ = nullptr;
 };
 
 class LayerColor : public Layer {

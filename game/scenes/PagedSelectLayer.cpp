@@ -128,14 +128,7 @@ int PagedSelectLayer::checkIndex(int page) const {
 void PagedSelectLayer::onEnter() {
     Layer::onEnter();
     setKeyboardEnabled(true);
-    if (touchListener_) return;
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Engine::get().events().addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener_ = listener.get();
+    setTouchOneByOneEnabled(true);
 }
 
 void PagedSelectLayer::onExit() {

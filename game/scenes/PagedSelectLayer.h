@@ -25,9 +25,9 @@ public:
     void onExit() override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     // Turns the page by `delta` (wrapping), redraws the counter and the three slots.
     void changeIndex(int delta);
@@ -90,5 +90,4 @@ private:
     void showPageNumber();
     // Moves the strip by `by` over `seconds` (one or two legs), then turns the page by `delta`.
     void animateTurn(float by, float seconds, int legs, int delta);
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
 };

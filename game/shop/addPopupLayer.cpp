@@ -146,19 +146,12 @@ void addPopupLayer::initPopup(int type) {
 void addPopupLayer::onEnter() {
     Layer::onEnter();
     setKeyboardEnabled(true);
-    auto l = EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(true);
-    l->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    l->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    l->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    touchListener_ = l.get();
-    Engine::get().events().addEventListenerWithSceneGraphPriority(l, this);
+    setTouchOneByOneEnabled(true);
 }
 
 void addPopupLayer::onExit() {
     setKeyboardEnabled(false);
-    if (touchListener_) Engine::get().events().removeEventListener(touchListener_);
-    touchListener_ = nullptr;
+    setTouchOneByOneEnabled(false);
     Layer::onExit();
 }
 
@@ -412,7 +405,7 @@ RefPtr<Sprite> addPopupLayer::checkStageClear(int p) {
     return base;
 }
 
-bool addPopupLayer::onTouchBegan(Touch* t) {
+bool addPopupLayer::onTouchBegan(Touch* t, Event*) {
     if (!previewMode && !packOpen) return true;
     Vec2 world = t->getLocation();
     if (world.y <= kTouchBottom || world.y >= kTouchTop) return true;
@@ -434,12 +427,12 @@ bool addPopupLayer::insideTouched(Vec2 world) const {
            touchedPiece->getBoundingBox().containsPoint(piecesBoard->convertToNodeSpace(world));
 }
 
-void addPopupLayer::onTouchMoved(Touch* t) {
+void addPopupLayer::onTouchMoved(Touch* t, Event*) {
     if (touchedPiece)
         setTouchObjectOpacity(touchedPiece, insideTouched(t->getLocation()) ? kPressedOpacity : kRestOpacity);
 }
 
-void addPopupLayer::onTouchEnded(Touch* t) {
+void addPopupLayer::onTouchEnded(Touch* t, Event*) {
     if (!touchedPiece) return;
     RefPtr<addPopupLayer> keep(this);
     const bool inside = insideTouched(t->getLocation());

@@ -41,9 +41,9 @@ private:
     void buyPack();
     void replaceTile(int p);
     void hidePeekedPieces();
-    bool onTouchBegan(engine::Touch* t);
-    void onTouchMoved(engine::Touch* t);
-    void onTouchEnded(engine::Touch* t);
+    bool onTouchBegan(engine::Touch* t, engine::Event* e) override;
+    void onTouchMoved(engine::Touch* t, engine::Event* e) override;
+    void onTouchEnded(engine::Touch* t, engine::Event* e) override;
     bool insideTouched(engine::Vec2 world) const;
 
     engine::Sprite* dimmer = nullptr;
@@ -55,5 +55,4 @@ private:
     bool previewMode = false;
     bool packOpen = false;
     int packPrice = 0;
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
 };

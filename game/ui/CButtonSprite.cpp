@@ -17,19 +17,12 @@ bool CButtonSprite::init() {
 void CButtonSprite::onEnter() {
     Layer::onEnter();
     setKeyboardEnabled(true);
-    auto l = EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(true);
-    l->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    l->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    l->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    touchListener_ = l.get();
-    Engine::get().events().addEventListenerWithSceneGraphPriority(l, this);
+    setTouchOneByOneEnabled(true);
 }
 
 void CButtonSprite::onExit() {
     setKeyboardEnabled(false);
-    if (touchListener_) Engine::get().events().removeEventListener(touchListener_);
-    touchListener_ = nullptr;
+    setTouchOneByOneEnabled(false);
     Layer::onExit();
 }
 
@@ -82,7 +75,7 @@ bool CButtonSprite::inside(Sprite* b, Vec2 local) const {
     return b->getBoundingBox().containsPoint(p);
 }
 
-bool CButtonSprite::onTouchBegan(Touch* t) {
+bool CButtonSprite::onTouchBegan(Touch* t, Event*) {
     if (!touchEnabled_) return true;
     Vec2 p = convertToNodeSpace(t->getLocation());
     for (auto& b : buttons_) {
@@ -96,7 +89,7 @@ bool CButtonSprite::onTouchBegan(Touch* t) {
     return true;
 }
 
-void CButtonSprite::onTouchMoved(Touch* t) {
+void CButtonSprite::onTouchMoved(Touch* t, Event*) {
     if (!current_) return;
     Vec2 p = convertToNodeSpace(t->getLocation());
     if (!inside(current_.get(), p)) return;
@@ -104,7 +97,7 @@ void CButtonSprite::onTouchMoved(Touch* t) {
     touch_move_btn(current_->getTag());
 }
 
-void CButtonSprite::onTouchEnded(Touch* t) {
+void CButtonSprite::onTouchEnded(Touch* t, Event*) {
     if (!current_) return;
     RefPtr<CButtonSprite> keep(this);  // the click may remove this layer
     Vec2 p = convertToNodeSpace(t->getLocation());

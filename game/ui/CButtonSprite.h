@@ -34,13 +34,12 @@ public:
     void setTouchEnabled(bool e) { touchEnabled_ = e; }
 
 protected:
-    bool onTouchBegan(engine::Touch* t);
-    void onTouchMoved(engine::Touch* t);
-    void onTouchEnded(engine::Touch* t);
+    bool onTouchBegan(engine::Touch* t, engine::Event* e) override;
+    void onTouchMoved(engine::Touch* t, engine::Event* e) override;
+    void onTouchEnded(engine::Touch* t, engine::Event* e) override;
     bool inside(engine::Sprite* b, engine::Vec2 local) const;
 
     std::vector<engine::RefPtr<engine::Sprite>> buttons_, removed_;
     engine::RefPtr<engine::Sprite> current_;
     bool touchEnabled_ = true;
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
 };
