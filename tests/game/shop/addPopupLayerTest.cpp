@@ -21,12 +21,12 @@ protected:
     }
     // Pack 2 of the 10 × 10 kind cut in 2 × 2: "special" entry 1, pieces 4 to 7 of "special_10_2".
     void choosePack(int state) {
-        hGamehandler* gh = hGamehandler::SharedInstance();
-        gh->stageNum = 1;
-        gh->specialSize = 10;
-        gh->specialCut = 2;
-        gh->specialPack = 2;
-        gh->stageKey = ARRAY_SPECIAL_10_2;
+        hGamehandler* h = hGamehandler::SharedInstance();
+        h->stageNum = 1;
+        h->specialSize = 10;
+        h->specialCut = 2;
+        h->specialPack = 2;
+        h->stageKey = ARRAY_SPECIAL_10_2;
         store->saveArrayData(ARRAY_SPECIAL, 1, state);
     }
     int piece(int p) { return store->loadArrayData(ARRAY_SPECIAL_10_2, 4 + p); }
