@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "desktop/Options.h"
@@ -11,6 +12,7 @@
 #include "desktop/PlayShortcut.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
+#include "desktop/driver/VersusCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
@@ -50,6 +52,11 @@ DesktopHost::Config hostConfig(const Options& o) {
     c.manual = o.hostManual;
     c.openLinks = !o.headless;  // the driver only logs them
     c.cloudFolder = !o.cloud.empty() ? o.cloud : o.headless ? o.out + "/cloud" : defaultCloudFolder();
+    c.rooms = o.rooms;
+    std::string why;
+    if (o.versus) c.versus = VersusHost::parseChoice(*o.versus, why);
+    // The computer opponent plays the same moves under the same seed.
+    c.seed = o.seed ? *o.seed : std::random_device{}();
     return c;
 }
 
@@ -67,6 +74,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     host.start();
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    driver::addVersusCommands(d, host.versus(), o.out + "/host.log");
     return d.run(text.str());
 }
 
@@ -75,6 +83,9 @@ int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();
+    window.setLetterKeys([&host](char key) {
+        if (key == 'v') host.versusKey();
+    });
     return window.run(app);
 }
 

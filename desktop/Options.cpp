@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "desktop/PlayShortcut.h"
+#include "host/RoomClient.h"
+#include "host/VersusHost.h"
 
 namespace {
 // The game's language indexes; -1 is the "not reported" value, which also means English.
@@ -25,8 +27,12 @@ const char* usageText() {
            "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
            "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
            "               [--host-manual] [--play MODE STAGE]\n"
+           "       both also take [--versus [quick | new | CODE | computer [LEVEL]]] [--rooms HOST[:PORT]]\n"
            "--play opens the mode's game scene at once. MODE: easy, normal, hard or challenge with a\n"
-           "      stage from 0; special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
+           "      stage from 0; special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n"
+           "--versus looks for an opponent: a quick match (the default), a new private room whose code\n"
+           "      is shown, the private room CODE, or the computer (LEVEL 1 to 5). --rooms names the room\n"
+           "      server; without it a server on this machine is used, started in-process if none runs\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -110,6 +116,24 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             if (!playshortcut::parseStage(mode, o.playStage)) {
                 error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--versus") {
+            std::vector<std::string> words;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && words.size() < 2)
+                words.push_back(args[++i]);
+            std::string why;
+            if (!VersusHost::parseChoice(words, why)) {
+                error = "--versus: " + why;
+                return std::nullopt;
+            }
+            o.versus = words;
+        } else if (a == "--rooms") {
+            if (!value(o.rooms)) return std::nullopt;
+            std::string host;
+            uint16_t port = 0;
+            if (!parseRoomsAddress(o.rooms, host, port)) {
+                error = "--rooms needs HOST[:PORT], not '" + o.rooms + "'";
                 return std::nullopt;
             }
         } else {

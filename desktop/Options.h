@@ -19,6 +19,9 @@ struct Options {
     bool help = false;
     // --play MODE STAGE: open a board at once (a QA shortcut).
     std::string playMode, playStage;
+    // --versus [quick | new | CODE | computer [LEVEL]]: look for a match at once.
+    std::optional<std::vector<std::string>> versus;
+    std::string rooms;  // --rooms HOST[:PORT]
 };
 
 // Parses argv; on a mistake returns nothing and sets `error`.

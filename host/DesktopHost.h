@@ -5,16 +5,20 @@
 //   purchase (115) and reports it with "y"; a daily reward with the reward page (117)
 // - the cloud snapshot (47) kept in the cloud folder; links opened in the browser; sharing copies text
 // - reports (110, 111) and their showing (120, 121) kept in a local file
+// - versus matches (VersusHost): started from the command line or, on the main menu, by a key
 // Everything runs on the main thread, inside the game's host calls.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "host/CloudSave.h"
 #include "host/EntryCaller.h"
 #include "host/HostProfile.h"
 #include "host/ReportBook.h"
+#include "host/VersusHost.h"
 
 class DesktopHost {
 public:
@@ -26,6 +30,9 @@ public:
         // False in the driver: links are written to the host log only.
         bool openLinks = true;
         std::string cloudFolder;
+        std::string rooms;                         // the room server, HOST[:PORT]; empty: this machine
+        std::optional<VersusHost::Choice> versus;  // a match to look for at start-up
+        uint32_t seed = 0;                         // the computer opponent's
     };
     static constexpr int kRewardGold = 100;
     // "id|price|id|price…" for every product of the test store.
@@ -45,6 +52,9 @@ public:
     void start();
 
     EntryCaller& entries() { return entries_; }
+    VersusHost& versus() { return *versus_; }
+    // The window's versus key: on the main menu the choice of opponent, while waiting the cancel.
+    void versusKey();
     const HostProfile& profile() const { return profile_; }
     bool storeIsFresh() const;
 
@@ -64,5 +74,8 @@ private:
     HostProfile profile_;
     ReportBook reports_;
     CloudSave cloud_;
+    std::unique_ptr<VersusHost> versus_;
+    std::shared_ptr<bool> ticking_;  // cleared when the host goes, which ends its frame ticks
+    bool onMainMenu_ = false;
     bool installed_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "host/rooms/RoomProtocol.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ std::string newUuid() {
     return out;
 }
 
+constexpr size_t kNameIdChars = 4;
+
+uint32_t recordOf(const Json::Value& v, const char* key) {
+    const Json::Value& n = v.get(key, 0);
+    if (!n.isUInt() || n.asUInt() > rooms::kRecordMax) return 0;
+    return n.asUInt();
+}
+
 }  // namespace
 
 void HostProfile::load(const std::string& folder) {
@@ -35,11 +44,15 @@ void HostProfile::load(const std::string& folder) {
         uuid = v.get("uuid", "").isString() ? v.get("uuid", "").asString() : "";
         signedIn = v.get("signedIn", false).isBool() && v["signedIn"].asBool();
         rewardDay = v.get("rewardDay", "").isString() ? v.get("rewardDay", "").asString() : "";
+        if (v.get("name", "").isString() && rooms::validName(v["name"].asString()))
+            playerName = v["name"].asString();
+        wins = recordOf(v, "wins");
+        losses = recordOf(v, "losses");
     }
-    if (uuid.empty()) {
-        uuid = newUuid();
-        save();
-    }
+    bool fresh = uuid.empty();
+    if (fresh) uuid = newUuid();
+    if (playerName.empty()) playerName = "Player " + uuid.substr(0, kNameIdChars);
+    if (fresh) save();
 }
 
 bool HostProfile::save() const {
@@ -47,5 +60,8 @@ bool HostProfile::save() const {
     v["uuid"] = uuid;
     v["signedIn"] = signedIn;
     v["rewardDay"] = rewardDay;
+    v["name"] = playerName;
+    v["wins"] = wins;
+    v["losses"] = losses;
     return engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
 }

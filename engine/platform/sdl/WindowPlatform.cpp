@@ -87,7 +87,9 @@ void WindowPlatform::present() {
     if (renderer_) renderer_->present();
 }
 
-std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() { return std::make_unique<MixerAudioOutput>(); }
+std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() {
+    return std::make_unique<MixerAudioOutput>();
+}
 
 Vec2 WindowPlatform::toDesign(float x, float y) const {
     int w = width_, h = height_;
@@ -135,6 +137,8 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
             SDL_Keycode k = e.key.keysym.sym;
             if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) && !e.key.repeat)
                 events.dispatchKey(kKeyBack, e.type == SDL_KEYDOWN);
+            else if (k >= SDLK_a && k <= SDLK_z && e.type == SDL_KEYUP && letterKeys_)
+                letterKeys_(char('a' + (k - SDLK_a)));
             break;
         }
         case SDL_WINDOWEVENT:
@@ -170,8 +174,10 @@ int WindowPlatform::run(Application& app) {
         // Fixed frame step: wait for the next slot, or skip ahead after a stall.
         next += Uint64(director.getAnimationInterval() * double(freq));
         Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(Uint32((next - now) * 1000 / freq));
-        else if (now - next > freq / 4) next = now;
+        if (now < next)
+            SDL_Delay(Uint32((next - now) * 1000 / freq));
+        else if (now - next > freq / 4)
+            next = now;
     }
     return 0;
 }

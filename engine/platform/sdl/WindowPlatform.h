@@ -2,6 +2,7 @@
 // loop that turns mouse, fingers and keys into touches and the back key.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/platform/Platform.h"
@@ -18,7 +19,8 @@ class Application;
 
 class WindowPlatform : public Platform {
 public:
-    WindowPlatform(int w, int h, bool softwareRenderer) : width_(w), height_(h), software_(softwareRenderer) {}
+    WindowPlatform(int w, int h, bool softwareRenderer)
+        : width_(w), height_(h), software_(softwareRenderer) {}
     ~WindowPlatform() override;
     // Whether a display can be opened at all.
     static bool displayAvailable(std::string& why);
@@ -36,6 +38,8 @@ public:
 
     // Launches the app and runs frames until the window closes or the app ends.
     int run(Application& app);
+    // Letter keys (a to z, on release) go to the host rather than the game.
+    void setLetterKeys(std::function<void(char)> hook) { letterKeys_ = std::move(hook); }
 
 private:
     void handle(const SDL_Event& e, Application& app, bool& quit);
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
     bool mouseDown_ = false, background_ = false;
+    std::function<void(char)> letterKeys_;
 };
 
 }  // namespace engine
