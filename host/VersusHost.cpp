@@ -110,7 +110,7 @@ void VersusHost::begin(const Choice& choice) {
         return;
     }
     state_ = State::Connecting;
-    show(text(kWaitingText));
+    show(kWaitingText);
     connectToRooms();
 }
 
@@ -147,7 +147,7 @@ void VersusHost::cancel() {
     client_.close();
     computer_.reset();
     state_ = State::Idle;
-    show("");
+    show(kNoText);
     tell('d');
 }
 
@@ -155,11 +155,11 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
     switch (m.kind) {
         case Kind::Waiting:
             state_ = State::Waiting;
+            note("roomWaiting", {m.code});
             if (m.code.empty()) {
-                show(text(kWaitingText));
+                show(kWaitingText);
             } else {
-                show(text(kWaitingText) + "  Room code: " + m.code);
-                note("roomCode", {m.code});
+                show(kWaitingText, "  Room code: " + m.code);
                 engine::Engine::get().dialogs().setClipboard(m.code);
             }
             break;
@@ -170,7 +170,7 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
             note("roomRefused", {int64_t(m.reason)});
             client_.close();
             state_ = State::Idle;
-            show(text(kFailedText));
+            show(kFailedText);
             tell('e');
             break;
         case Kind::Start:
@@ -185,7 +185,7 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
         case Kind::OppLeft:
             client_.close();
             finish();
-            show(text(kLeftText));
+            show(kLeftText);
             tell('o');
             break;
         case Kind::Again:
@@ -200,7 +200,7 @@ void VersusHost::onEnded(RoomClient::Ended how) {
     bool lost = how == RoomClient::Ended::Lost && state_ == State::Match;
     note(lost ? "roomLost" : "roomUnreachable", {});
     finish();
-    show(text(lost ? kLostText : kFailedText));
+    show(lost ? kLostText : kFailedText);
     tell(lost ? 'l' : 'e');
 }
 
@@ -211,7 +211,7 @@ void VersusHost::opponent(const std::string& name, const std::string& country, i
     entries_.setGooPlayOppInfo(EntryCaller::bytesOf(country), wins, losses, stages[0], stages[1], stages[2]);
     if (state_ == State::Match) return;
     state_ = State::Match;
-    show("");
+    show(kNoText);
     tell('c');
 }
 
@@ -265,7 +265,9 @@ void VersusHost::onMessage(int code, int a, int b) {
 }
 
 void VersusHost::onText(int code, const std::string& t) {
-    if (code >= kFirstText && code < kFirstText + kTextCount && !t.empty()) texts_[code - kFirstText] = t;
+    if (code < kFirstText || code >= kFirstText + kTextCount || t.empty()) return;
+    texts_[code - kFirstText] = t;
+    if (code == shown_) show(shown_, shownSuffix_);  // the texts came after the status went up
 }
 
 void VersusHost::tick(double seconds) {
@@ -289,7 +291,9 @@ void VersusHost::tell(char letter, std::vector<int> args) {
     entries_.setGooPlayMessage(EntryCaller::message(letter, std::move(args)));
 }
 
-void VersusHost::show(const std::string& t) {
+void VersusHost::show(int code, const std::string& suffix) {
+    shown_ = code, shownSuffix_ = suffix;
+    std::string t = code == kNoText ? "" : text(code) + suffix;
     status_ = t;
     note("versusStatus", {t});
     engine::Engine::get().dialogs().showStatus(t);

@@ -65,7 +65,8 @@ private:
     void opponent(const std::string& name, const std::string& country, int wins, int losses,
                   const uint16_t stages[3]);
     void tell(char letter, std::vector<int> args = {});
-    void show(const std::string& text);
+    // Shows text `code` (and what follows it) as the status; kNoText clears it.
+    void show(int code, const std::string& suffix = "");
     std::string text(int code) const;
     void finish();
 
@@ -81,5 +82,8 @@ private:
     std::atomic<bool> embeddedStop_{false};
     std::string texts_[7];
     std::string status_;
+    static constexpr int kNoText = 0;
+    int shown_ = kNoText;
+    std::string shownSuffix_;
     uint32_t computerMatches_ = 0;
 };
