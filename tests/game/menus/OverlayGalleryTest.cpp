@@ -1,6 +1,8 @@
 // Every notice, popup face and shop page in English and Korean: each draws only sprites that found
 // their image, and every text on it draws glyphs, all of them inside the face's panel. With
 // CELLOMA_SHOT_DIR set, each face is also saved there as a screenshot for review.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 

@@ -2,6 +2,7 @@
 // completed pack shows its solved picture, square by square, both when it is drawn afresh and when it
 // comes from its cached file; uncleared stages and unfinished packs show none. With CELLOMA_SHOT_DIR set
 // the screens are also written there as select.png and special.png for review.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
