@@ -60,7 +60,4 @@ engine::RefPtr<engine::Scene> versusScene();
 bool moreViewOk();
 engine::RefPtr<engine::Scene> moreScene();
 
-// Lets the select screens return to the menu and open the reward popups and the shop.
-void wireSelectScreens();
-
 }  // namespace mainlinks

@@ -302,10 +302,10 @@ TEST_F(BoardHintSaveTest, PauseComesFromThePauseButtonAndFromTheHostUnlessCovere
         auto* board = open(k.mode, 0);
         hGamehandler::SharedInstance()->shopOpen = k.shopOpen;
         board->finished = k.finished;
-        links::setPauseRequested(true);
+        hNetworkManager::SharedInstance()->pauseRequested = true;
         frames(1);
         EXPECT_EQ(childOf<PopupLayer>(board, 8) != nullptr, k.opens) << k.what;
-        EXPECT_FALSE(links::pauseRequested()) << k.what;
+        EXPECT_FALSE(hNetworkManager::SharedInstance()->pauseRequested) << k.what;
         hGamehandler::SharedInstance()->shopOpen = false;
     }
 }
