@@ -117,6 +117,7 @@ TEST_F(SelectScreensTest, ClassicPageShowsClearedPicturesFreshAndCached) {
 }
 
 TEST_F(SelectScreensTest, SpecialPageShowsCompletedPackThumbnailFreshAndCached) {
+    store()->saveBaseData(BASE_REVIEWPOPUP, 0);  // no start-up package offer over the page
     store()->saveArrayData(ARRAY_SPECIAL, 0, PACK_COMPLETED);
     for (int q = 0; q < 4; ++q) store()->saveArrayData(ARRAY_SPECIAL_10_2, q, 1);
     for (int pack : {3, 10, 19, 21}) store()->saveArrayData(ARRAY_SPECIAL, pack, PACK_OPEN);
