@@ -181,7 +181,7 @@ void DesktopHost::start() {
 
 void DesktopHost::onMessage(int code, int a, int b) {
     versus_->onMessage(code, a, b);
-    if (code == kMainMenuBuilt) onMainMenu_ = true;
+    if (code == kMainMenuBuilt) onMainMenu_ = true, roomsAtMenu_ = versus_->roomsFormed();
     if (code == kModeEntered || code == kOtherScreen) onMainMenu_ = false;
     for (const Link& l : kLinks)
         if (l.code == code) openLink(l.url);
@@ -280,7 +280,7 @@ void DesktopHost::versusKey() {
         if (dialogs.choose("Versus", versus_->status(), buttons) == 0) versus_->cancel();
         return;
     }
-    if (!onMainMenu_ || versus_->inMatch()) return;
+    if (!onMainMenu_ || versus_->inMatch() || versus_->roomsFormed() != roomsAtMenu_) return;
     enum { kQuick, kNew, kJoin, kComputer };
     const std::vector<std::string> buttons = {"Quick match", "New private room", "Join the copied code",
                                               "Computer", "Cancel"};

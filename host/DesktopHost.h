@@ -77,5 +77,6 @@ private:
     std::unique_ptr<VersusHost> versus_;
     std::shared_ptr<bool> ticking_;  // cleared when the host goes, which ends its frame ticks
     bool onMainMenu_ = false;
+    int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;
 };

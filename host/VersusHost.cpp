@@ -211,6 +211,7 @@ void VersusHost::opponent(const std::string& name, const std::string& country, i
     entries_.setGooPlayOppInfo(EntryCaller::bytesOf(country), wins, losses, stages[0], stages[1], stages[2]);
     if (state_ == State::Match) return;
     state_ = State::Match;
+    ++roomsFormed_;
     show(kNoText);
     tell('c');
 }

@@ -55,6 +55,8 @@ public:
     // Once a frame.
     void tick(double seconds);
     const std::string& status() const { return status_; }
+    // How many rooms have been reported connected ("c") so far.
+    int roomsFormed() const { return roomsFormed_; }
 
 private:
     enum class State { Idle, Connecting, Waiting, Match };
@@ -86,4 +88,5 @@ private:
     int shown_ = kNoText;
     std::string shownSuffix_;
     uint32_t computerMatches_ = 0;
+    int roomsFormed_ = 0;
 };

@@ -35,9 +35,11 @@ public:
         : dir_(dir + "/" + name) {
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ + "/script.txt") << script;
-        std::vector<std::string> args = {"--headless", "--script", dir_ + "/script.txt", "--out", dir_ + "/out",
-                                         "--data", dir_ + "/data", "--assets", CELLOMA_ASSETS_DIR, "--seed", "1",
-                                         "--date", "2026-12-22", "--country", "KR"};
+        std::vector<std::string> args = {"--headless",   "--script",    dir_ + "/script.txt",
+                                         "--out",        dir_ + "/out", "--data",
+                                         dir_ + "/data", "--assets",    CELLOMA_ASSETS_DIR,
+                                         "--seed",       "1",           "--date",
+                                         "2026-12-22",   "--country",   "KR"};
         if (!rooms.empty()) args.insert(args.end(), {"--rooms", rooms});
         if (!extra.empty()) args.push_back(extra);
         proc_ = std::make_unique<Process>(CELLOMA_EXECUTABLE, args, dir_ + "/stdout", dir_ + "/stderr");
@@ -91,10 +93,11 @@ protected:
 TEST_F(MatchProcess, AFullMatchThenARematchFromBothResultScreens) {
     startServer();
     const std::string rematch = std::string("realwait 1\ntap 495 400\n") +
-                                "waitfor entry setGooPlayMessage r 30\n" + kStarted + "realwait 1\nshot rematch.png\n";
+                                "waitfor entry setGooPlayMessage r 30\n" + kStarted +
+                                "realwait 1\nshot rematch.png\n";
     Game a(dir_, "a",
-           std::string(kToMainMenu) + "versus quick\n" + kConnected + "realwait 0.5\nshot start.png\n" + kStarted +
-               "realwait 1\nsolve\nrealwait 0.5\nshot playing.png\nsolve\nsolve\n" + kResult +
+           std::string(kToMainMenu) + "versus quick\n" + kConnected + "realwait 0.5\nshot start.png\n" +
+               kStarted + "realwait 1\nsolve\nrealwait 0.5\nshot playing.png\nsolve\nsolve\n" + kResult +
                "realwait 1\nshot won.png\n" + rematch,
            rooms());
     Game b(dir_, "b",
@@ -130,8 +133,10 @@ TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {
            std::string(kToMainMenu) + "versus quick\n" + kConnected + kStarted + "realwait 1\nsolve\n" +
                "waitfor entry setGooPlayMessage o 30\n" + kResult + "realwait 1\nshot won_by_leaving.png\n",
            rooms());
-    Game b(dir_, "b", std::string(kToMainMenu) + "versus quick\n" + kConnected + kStarted + "realwait 120\n", rooms());
-    ASSERT_TRUE(testing_support::eventually([&] { return b.logged("entry", "setGooPlayMessage", "s"); }, 60s));
+    Game b(dir_, "b", std::string(kToMainMenu) + "versus quick\n" + kConnected + kStarted + "realwait 120\n",
+           rooms());
+    ASSERT_TRUE(
+        testing_support::eventually([&] { return b.logged("entry", "setGooPlayMessage", "s"); }, 60s));
     b.process().kill(SIGKILL);
     EXPECT_EQ(a.finish(), 0) << a.err();
     EXPECT_EQ(a.record("multiwin"), 1);
@@ -144,7 +149,9 @@ TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
                          "waitfor entry setGooPlayMessage l 30\n" + kResult + "realwait 1\nshot lost.png\n";
     Game a(dir_, "a", script, rooms()), b(dir_, "b", script, rooms());
     ASSERT_TRUE(testing_support::eventually(
-        [&] { return a.logged("entry", "setGooPlayMessage", "s") && b.logged("entry", "setGooPlayMessage", "s"); },
+        [&] {
+            return a.logged("entry", "setGooPlayMessage", "s") && b.logged("entry", "setGooPlayMessage", "s");
+        },
         60s));
     server_->process().kill(SIGKILL);
     EXPECT_EQ(a.finish(), 0) << a.err();
@@ -155,10 +162,11 @@ TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
 
 TEST_F(MatchProcess, TheServerGoingAwayBeforeTheStartShowsTheNetworkNotice) {
     startServer();
-    Game a(dir_, "a",
-           std::string(kToMainMenu) + "versus quick\n" + kConnected + "waitfor method doJniMessage 51 30\n" +
-               "waitfor entry setGooPlayMessage l 30\nrealwait 1\nshot network_notice.png\ndump notice.json\n",
-           rooms());
+    Game a(
+        dir_, "a",
+        std::string(kToMainMenu) + "versus quick\n" + kConnected + "waitfor method doJniMessage 51 30\n" +
+            "waitfor entry setGooPlayMessage l 30\nrealwait 1\nshot network_notice.png\ndump notice.json\n",
+        rooms());
     // An opponent that joins and never gets ready: the match cannot start.
     ASSERT_TRUE(testing_support::eventually([&] { return a.logged("host", "roomWaiting"); }, 60s));
     RoomPeer opp(server_->port());
@@ -175,7 +183,8 @@ TEST_F(MatchProcess, TheServerGoingAwayBeforeTheStartShowsTheNetworkNotice) {
 
 TEST_F(MatchProcess, AFriendJoinsAPrivateRoomByItsCode) {
     startServer();
-    Game a(dir_, "a", std::string(kToMainMenu) + "versus new\n" + kConnected + kStarted + "realwait 1\n", rooms());
+    Game a(dir_, "a", std::string(kToMainMenu) + "versus new\n" + kConnected + kStarted + "realwait 1\n",
+           rooms());
     std::string code;
     ASSERT_TRUE(testing_support::eventually(
         [&] {
@@ -188,7 +197,8 @@ TEST_F(MatchProcess, AFriendJoinsAPrivateRoomByItsCode) {
     ASSERT_TRUE(stranger.connect());
     stranger.send(rooms::join(rooms::JoinMode::Quick, "", "Stranger", "", 0, 0));
     ASSERT_TRUE(stranger.nextOf(rooms::Kind::Waiting));
-    Game b(dir_, "b", std::string(kToMainMenu) + "versus " + code + "\n" + kConnected + kStarted + "realwait 1\n",
+    Game b(dir_, "b",
+           std::string(kToMainMenu) + "versus " + code + "\n" + kConnected + kStarted + "realwait 1\n",
            rooms());
     EXPECT_EQ(a.finish(), 0) << a.err();
     EXPECT_EQ(b.finish(), 0) << b.err();

@@ -221,4 +221,35 @@ TEST_F(VersusHostTest, TheComputerPlaysAFullMatchAtItsOwnPace) {
     EXPECT_EQ(letters().back(), 'r');
 }
 
+TEST_F(VersusHostTest, TheVersusKeyOffersTheChoiceOnlyOnTheMainMenu) {
+    RoomsProcess server(dir_);
+    startHost(server.address(), std::nullopt);
+    auto& dialogs = platform_->dialogs();
+    enum { kQuick, kNew, kJoin, kComputer };
+    dialogs.setChoice(kComputer);
+    host_->versusKey();  // no main menu yet
+    EXPECT_EQ(letters(), "");
+    net().JniMessage(123, 0);
+    host_->versusKey();
+    EXPECT_EQ(letters(), "c");
+    net().JniMessage(52, 0);  // left that match; the scene is not the menu until it is built again
+    host_->versusKey();
+    EXPECT_EQ(letters(), "c");
+
+    net().JniMessage(123, 0);
+    dialogs.setClipboardText("not a code");
+    dialogs.setChoice(kJoin);
+    host_->versusKey();
+    EXPECT_FALSE(host_->versus().waiting());
+    dialogs.setClipboardText("7kq-2m9x");
+    host_->versusKey();
+    ASSERT_TRUE(until([&] { return !linesOf(log(), "host", "roomWaiting").empty(); }));
+    EXPECT_EQ(linesOf(log(), "host", "roomWaiting")[0][0].asString(), "7KQ2M9X");
+    // While waiting the key offers to stop.
+    dialogs.setChoice(0);
+    host_->versusKey();
+    ASSERT_TRUE(until([&] { return queuedLast(208); }));
+    EXPECT_EQ(letters(), "cd");
+}
+
 }  // namespace
