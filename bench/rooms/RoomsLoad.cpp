@@ -39,7 +39,7 @@ constexpr int kConnectsPerRound = 4;
 struct Options {
     int matches = 1000;
     double seconds = 20;
-    int threads = 8;
+    int threads = 4;
     int serverCpu = -1;
 };
 

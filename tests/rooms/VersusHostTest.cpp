@@ -252,4 +252,19 @@ TEST_F(VersusHostTest, TheVersusKeyOffersTheChoiceOnlyOnTheMainMenu) {
     EXPECT_EQ(letters(), "cd");
 }
 
+TEST_F(VersusHostTest, WithNoServerNamedItServesOnThisMachine) {
+    startHost("");
+    ASSERT_TRUE(until([&] { return !linesOf(log(), "host", "roomWaiting").empty(); }));
+    auto connecting = linesOf(log(), "host", "roomConnecting");
+    ASSERT_EQ(connecting.size(), 1u);
+    EXPECT_EQ(connecting[0][0].asString(), "127.0.0.1");
+    EXPECT_EQ(connecting[0][1].asInt(), kDefaultPort);
+    // Another player on this machine finds the same server (started here unless one already ran).
+    RoomPeer opp(kDefaultPort);
+    ASSERT_TRUE(opp.connect());
+    opp.send(join(JoinMode::Quick, "", "Neighbour", "", 0, 0));
+    ASSERT_TRUE(opp.nextOf(Kind::Matched));
+    ASSERT_TRUE(until([&] { return queuedLast(202); }));
+}
+
 }  // namespace
