@@ -11,6 +11,7 @@
 #include "engine/services/Clock.h"
 #include "game/app/ScenePattern.h"
 #include "game/menus/MainLinks.h"
+#include "game/net/MultiGameScene.h"
 #include "game/net/hNetworkManager.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
@@ -322,7 +323,7 @@ void MainScene::takeHostRecord() {
         case STACK_OPPONENT_LEFT:
             break;
         case STACK_ROOM_CONNECTED:
-            if (auto versus = mainlinks::versusScene()) Engine::get().director().replaceScene(versus);
+            Engine::get().director().replaceScene(MultiGameScene::createScene());
             break;
         case STACK_PURCHASE:
             if (mainlinks::shopOpen()) return;  // the shop credits it
