@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "game/menus/MainLinks.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
 #include "game/net/EntryPoints.h"
 #include "game/net/MultiGameScene.h"
 #include "game/scenes/ResultLayer.h"
-#include "game/scenes/SelectLinks.h"
 
 using namespace engine;
 
@@ -22,7 +20,6 @@ class MultiGameSceneTest : public OverlayTest {
 protected:
     void SetUp() override {
         OverlayTest::SetUp();
-        mainlinks::wireSelectScreens();  // as the launch does
         net->MultiDataInit();
         net->nationCode = "kr";
         net->enemyNation = "de";
@@ -35,12 +32,6 @@ protected:
         handler->stageNum = 11;
         handler->multiResultShown = false;
         messages.clear();
-    }
-    void TearDown() override {
-        SelectLinks::mainMenu = nullptr;
-        SelectLinks::addPopup = nullptr;
-        SelectLinks::shop = nullptr;
-        OverlayTest::TearDown();
     }
 
     MultiGameScene* open() {
