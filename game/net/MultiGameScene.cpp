@@ -41,6 +41,10 @@ constexpr StartItem kStartVersus{"vs.png", {360, 625}, 4};
 constexpr const char* kCardFont = "Ariel";
 constexpr float kCardFontSize = 15;
 constexpr float kCardFlagDx = -55, kCardNameDx = 42, kCardRecordDy = -45;
+// Names longer than these widths are cut short with an ellipsis, so that they stay on their card or
+// banner clear of the flag.
+constexpr float kCardNameWidth = 110, kTopNameWidth = 140;
+constexpr const char* kEllipsis = "\u2026";
 
 // The top bar.
 constexpr StartItem kTopMine{"multi_top_me.png", {157, 1146}, 3};
@@ -91,6 +95,17 @@ RefPtr<Label> label(const std::string& text, const char* font, float size, bool 
     return l;
 }
 
+// Drops whole characters from the end until the label fits.
+void fitWidth(Label* l, float maxWidth) {
+    std::string text = l->getString();
+    while (!text.empty() && l->getContentSize().width > maxWidth) {
+        size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.erase(cut);
+        l->setString(text + kEllipsis);
+    }
+}
+
 bool plainCode(const std::string& code) {
     if (code.empty() || code.size() > kLongestCode) return false;
     return std::all_of(code.begin(), code.end(),
@@ -108,6 +123,7 @@ void decorateCard(Sprite* card, const std::string& nation, const std::string& na
     flag->setPosition(s.width / 2 + kCardFlagDx, s.height / 2);
     card->addChild(flag);
     auto who = label(name, kCardFont, kCardFontSize, true);
+    fitWidth(who.get(), kCardNameWidth);
     who->setPosition(s.width / 2 + kCardNameDx, s.height / 2);
     card->addChild(who);
     char record[32];
@@ -210,6 +226,7 @@ void MultiGameScene::createGameScene() {
         flag->setPosition(side.flagAt);
         addChild(flag, kTopLabelZ);
         auto name = label(side.name, kTopFont, kTopFontSize, true);
+        fitWidth(name.get(), kTopNameWidth);
         name->setPosition(side.nameAt);
         addChild(name, kTopLabelZ);
     }

@@ -2,6 +2,7 @@
 // match records and their edge cases, the player's solves and the hand-over between puzzles, the cell
 // messages by tool, the start timeout, the match clock, the versus result and the ways out.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,28 @@ TEST_F(MultiGameSceneTest, FlagsFallBackToNoneForCodesWithoutAnImageOrThatAreNot
         EXPECT_EQ(flag->sourceName(), file) << code;
         EXPECT_TRUE(flag->hasImage()) << code;
     }
+}
+
+TEST_F(MultiGameSceneTest, LongNamesAreCutShortToStayClearOfTheFlags) {
+    net->enemyName = "Maximilian Alexander von Hohenberg-Lindqvist \xea\xb9\x80\xec\xb2\xa0\xec\x88\x98";
+    MultiGameScene* s = open();
+    std::vector<Label*> names;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (auto* l = dynamic_cast<Label*>(n); l && l->getString().rfind("Maximilian", 0) == 0)
+            names.push_back(l);
+        for (auto& c : n->getChildren()) walk(c.get());
+    };
+    walk(s);
+    ASSERT_EQ(names.size(), 2u);  // the card and the banner
+    for (Label* l : names) {
+        const std::string& t = l->getString();
+        EXPECT_LT(t.size(), net->enemyName.size());
+        EXPECT_EQ(t.substr(t.size() - 3), "\u2026");
+        EXPECT_LE(l->getContentSize().width, 140);
+    }
+    // Short names stay whole.
+    net->enemyName = "Ann";
+    EXPECT_TRUE(labels(open()->startLayer) == (std::vector<std::string>{"ME", "W0 L0", "Ann", "W5 L3"}));
 }
 
 TEST_F(MultiGameSceneTest, BeforeTheStartLeavingIsANoticeAndTheOpponentLeavingIsNothing) {
