@@ -23,11 +23,11 @@ constexpr const char* kIntroSound = "and_sound/net_intro.ogg";
 constexpr const char* kAlarmSound = "and_sound/net_aram.ogg";
 
 constexpr int kResultZ = 8, kNoticeZ = 9, kStartZ = 9;
-constexpr int kWon = 1, kLost = 3;
 
 // The start screen.
 constexpr Size kDimSize{720, 1280};
 constexpr uint8_t kStartDimOpacity = 229;
+constexpr int kStartDimZ = -10;
 struct StartItem {
     const char* frame;
     Vec2 at;
@@ -52,7 +52,8 @@ constexpr StartItem kTopTheirs{"multi_top_player.png", {593, 1146}, 3};
 constexpr StartItem kTopVersus{"vs.png", {390, 1062}, 3};
 constexpr int kTopZ = 3, kTopLabelZ = 4;
 constexpr float kClockY = 1145;
-constexpr float kClockDigitX[4] = {343, 368, 418, 443};
+constexpr int kClockGlyphs = 4;
+constexpr float kClockDigitX[kClockGlyphs] = {343, 368, 418, 443};
 constexpr float kClockColonX = 393;
 constexpr const char* kCurrentMarker = "multi_top_0.png";
 constexpr const char* kOtherMarker = "multi_top_2.png";
@@ -169,7 +170,7 @@ void MultiGameScene::createMultiStart() {
 
     auto dim = Sprite::createRect(kDimSize, Color3B::black());
     dim->setOpacity(kStartDimOpacity);
-    app::placeBackground(startLayer, dim, -10);
+    app::placeBackground(startLayer, dim, kStartDimZ);
     for (const StartItem* item : {&kStartTitle, &kStartPanel, &kStartVersus})
         startLayer->addChild(frameAt(*item), item->z);
 
@@ -190,7 +191,7 @@ void MultiGameScene::createMultiStart() {
 void MultiGameScene::createGameScene() {
     for (const StartItem* item : {&kTopMine, &kTopTheirs, &kTopVersus}) addChild(frameAt(*item), item->z);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClockGlyphs; ++i) {
         auto digit = Sprite::createWithSpriteFrameName("time/timenum_0.png");
         digit->setPosition(kClockDigitX[i], kClockY);
         addChild(digit, kTopZ, kClockTags[i]);
@@ -308,7 +309,7 @@ void MultiGameScene::gameResult() {
     finished = true;
     net()->JniMessage(kMessageSolved, kGames);
     smile(myMarks[kGames - 1]);
-    showResult(kWon);
+    showResult(ResultLayer::kVersusWon);
 }
 
 void MultiGameScene::nextGame() {
@@ -400,13 +401,13 @@ void MultiGameScene::updateGame(float dt) {
                 addNetworkNotice(nullptr);
             } else {
                 finished = true;
-                showResult(kLost);
+                showResult(ResultLayer::kVersusLost);
             }
             break;
         case STACK_OPPONENT_LEFT:
             if (matchStarted) {
                 finished = true;
-                showResult(kWon);
+                showResult(ResultLayer::kVersusWon);
             }
             break;
         case STACK_DISCONNECTED:
@@ -425,7 +426,7 @@ void MultiGameScene::updateGame(float dt) {
                 finished = true;
                 if (enemyGame < kGames) smile(enemyMarks[enemyGame]);
                 enemyGame = kGames;
-                showResult(kLost);
+                showResult(ResultLayer::kVersusLost);
             }
             break;
         }
@@ -438,9 +439,9 @@ void MultiGameScene::updateGame(float dt) {
 void MultiGameScene::timer(float) {
     if (!matchStarted || finished || handler()->popupOpen) return;
     ++playSeconds;
-    int digits[4] = {};
-    handler()->createTime(digits, playSeconds, 4);
-    for (int i = 0; i < 4; ++i) {
+    int digits[kClockGlyphs] = {};
+    handler()->createTime(digits, playSeconds, kClockGlyphs);
+    for (int i = 0; i < kClockGlyphs; ++i) {
         const int digit = std::min(digits[i], kLastDigit);  // past 99 minutes the clock stays at 99
         if (digit == timeDigits[i]) continue;
         if (auto* glyph = dynamic_cast<Sprite*>(getChildByTag(kClockTags[i]))) {
