@@ -56,13 +56,18 @@ struct Match {
     Json::Value dump(const std::string& name) const { return readJson(out + "/" + name); }
 };
 
-Match play(const std::string& script) {
+// Runs a script of tests/scenarios, or the given script text, with extra command-line arguments.
+Match play(const std::string& script, const std::string& text = "", const std::string& extra = "") {
     const std::string dir = testing_support::freshFolder("versus-" + script);
     Match m{dir + "/out", {}, {}, {}};
-    std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --headless --script " + CELLOMA_SOURCE_DIR +
-                      "/tests/scenarios/" + script + " --out " + m.out + " --data " + dir +
-                      "/data --assets " + CELLOMA_ASSETS_DIR +
-                      " --seed 1 --date 2026-12-22 --country KR 2>/dev/null";
+    std::string path = std::string(CELLOMA_SOURCE_DIR) + "/tests/scenarios/" + script;
+    if (!text.empty()) {
+        path = dir + "/" + script;
+        std::ofstream(path) << text;
+    }
+    std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --headless --script " + path + " --out " + m.out +
+                      " --data " + dir + "/data --assets " + CELLOMA_ASSETS_DIR +
+                      " --seed 1 --date 2026-12-22 --country KR " + extra + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::istringstream log(readText(m.out + "/host.log"));
     for (std::string line; std::getline(log, line);) {
@@ -181,6 +186,14 @@ TEST(VersusScenario, LeavingAndLostConnectionsBeforeAndDuringTheMatch) {
     }
     // Before the start the opponent's leaving changes nothing: the start screen is still up.
     EXPECT_NE(findImage(m.dump("leave_before_start.json"), "start.png"), nullptr);
+}
+
+TEST(VersusScenario, PlayShortcutOpensTheVersusScene) {
+    const Match m = play("play_versus.txt", "frames 2\ndump opened.json\nwait 1.1\n", "--play versus 0");
+    const Json::Value opened = m.dump("opened.json");
+    ASSERT_NE(findClass(opened, "MultiGameScene"), nullptr);
+    EXPECT_NE(findImage(opened, "start.png"), nullptr);
+    EXPECT_EQ(m.host.back(), "51 0 0");
 }
 
 }  // namespace
