@@ -92,6 +92,14 @@ TEST(VersusScenario, RoomFromTheMainMenuThenThreeSolvesWin) {
     EXPECT_EQ(m.records["multilose"].asInt(), 0);
     EXPECT_EQ(m.score["gameGold"].asInt(), 300 + 5 + 5);  // the day's first reward, then the win
 
+    // The ready message goes out one second after the scene opens: after the marker sent at 0.9 s,
+    // before the start at 1.1 s.
+    const std::string log = readText(m.out + "/host.log");
+    const size_t marker = log.find("[\"q\"]"), ready = log.find("[51,0,0]"), started = log.find("[\"s\"]");
+    ASSERT_NE(marker, std::string::npos);
+    EXPECT_LT(marker, ready);
+    EXPECT_LT(ready, started);
+
     // The start screen: both cards with their flags, names and records.
     const Json::Value start = m.dump("versus_start.json");
     ASSERT_NE(findClass(start, "MultiGameScene"), nullptr);
