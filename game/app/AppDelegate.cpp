@@ -8,9 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "game/app/InitScene.h"
+#include "game/app/FirstScene.h"
 #include "game/menus/MainLinks.h"
 
 using namespace engine;
@@ -45,12 +46,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
     mainlinks::wireSelectScreens();
+    // What the host reported before the launch (country and language) is in place for the choice.
+    Engine::get().mainQueue().drain();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }
 
 RefPtr<Scene> AppDelegate::firstScene() {
-    return InitScene::scene();
+    return app::chooseFirstScene();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
