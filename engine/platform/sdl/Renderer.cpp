@@ -8,9 +8,7 @@
 namespace engine {
 
 namespace {
-SDL_Renderer* sdl(void* r) {
-    return static_cast<SDL_Renderer*>(r);
-}
+SDL_Renderer* sdl(void* r) { return static_cast<SDL_Renderer*>(r); }
 }  // namespace
 
 Texture::~Texture() {
@@ -49,9 +47,7 @@ void Renderer::clear(Color4B c) {
     SDL_RenderClear(sdl(r_));
 }
 
-void Renderer::present() {
-    SDL_RenderPresent(sdl(r_));
-}
+void Renderer::present() { SDL_RenderPresent(sdl(r_)); }
 
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
@@ -65,16 +61,15 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                        p[1].x > p[0].x && p[2].y < p[0].y;
     if (axisAligned) {
         // Whole-pixel edges: quads that meet (the parts of a nine-slice) share their edge exactly.
-        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x),
-              y1 = std::round(p[0].y);
+        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x), y1 = std::round(p[0].y);
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!t) {
             SDL_SetRenderDrawColor(sdl(r_), color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(sdl(r_), &dst);
             return;
         }
-        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
-                   int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
+                   int(std::lround(src.size.height))};
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
         SDL_RenderCopyF(sdl(r_), t, &s, &dst);
@@ -112,8 +107,8 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
 
 void Renderer::pushClip(const Rect& design) {
     Vec2 tl = toPixels({design.minX(), design.maxY()}), br = toPixels({design.maxX(), design.minY()});
-    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y)), x1 = int(std::ceil(br.x)),
-        y1 = int(std::ceil(br.y));
+    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
+    int x1 = int(std::ceil(br.x)), y1 = int(std::ceil(br.y));
     if (!clips_.empty()) {
         const PixelRect& o = clips_.back();
         x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
@@ -135,15 +130,14 @@ void Renderer::applyClip() {
         return;
     }
     const PixelRect& c = clips_.back();
-    // An empty SDL clip rectangle means no clipping, so an empty clip becomes one pixel off the target.
+    // An empty clip becomes one pixel off the target, so that it hides everything.
     SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(sdl(r_), &r);
 }
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
     screen_ = screen;
-    if (targets_.empty())
-        SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
+    if (targets_.empty()) SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
