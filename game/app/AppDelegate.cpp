@@ -12,7 +12,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/FirstScene.h"
-#include "game/menus/MainLinks.h"
 
 using namespace engine;
 
@@ -45,7 +44,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
         logLine("main", "sprite sheet %s is missing", missing.c_str());
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
-    mainlinks::wireSelectScreens();
     // What the host reported before the launch (country and language) is in place for the choice.
     Engine::get().mainQueue().drain();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
