@@ -130,10 +130,12 @@ TEST_F(NoticeTest, SavedGameButtonsClearOrResumeTheSavedGame) {
     show(scene);
 
     NoticeLayer* fresh = open(NoticeLayer::NOTICE_LOADFILE);
+    RefPtr<NoticeLayer> keepFresh(fresh);  // asked whether it is open after it closed
     press(fresh, NoticeLayer::TAG_START_AFRESH);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 0);
     EXPECT_FALSE(isOpen(fresh));
+    keepFresh = nullptr;
     show(scene);  // starting afresh opened the classic select
 
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);

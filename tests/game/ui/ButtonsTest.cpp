@@ -59,6 +59,7 @@ TEST_F(ButtonsTest, SpriteButtonsClickSwallowAndGiveOpacityFeedback) {
     Engine::get().events().addEventListenerWithSceneGraphPriority(under, scene_.get());
     auto* layer = scene_->addChild(engine::create<LoggingButtons>(), 1);
     Sprite* a = square(layer, {200, 200});
+    RefPtr<Sprite> keepA(a);  // still asked for its parent after removeAllSpr
     Sprite* quiet = square(layer, {500, 200});
     layer->addBtn(a, 5);
     layer->addBtn(quiet, 200);
