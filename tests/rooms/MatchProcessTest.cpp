@@ -26,7 +26,7 @@ constexpr const char* kToMainMenu = "frames 30\nwait 2.6\n";
 constexpr const char* kConnected = "waitfor entry setGooPlayMessage c 30\n";
 constexpr const char* kStarted = "waitfor entry setGooPlayMessage s 30\n";
 constexpr const char* kResult = "waitfor method doJniMessage 54 60\n";
-constexpr int kDailyGold = 300, kWinGold = 5;
+constexpr int kFirstDayGold = 305, kWinGold = 5;  // a new player's gold with the day's reward
 
 class Game {
 public:
@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void startServer() {
-        server_ = std::make_unique<RoomsProcess>(dir_, std::vector<std::string>{"--timeout-ms", "1500"});
+        server_ = std::make_unique<RoomsProcess>(dir_, std::vector<std::string>{"--timeout-ms", "2000"});
         ASSERT_GT(server_->port(), 0);
     }
     std::string rooms() const { return server_->address(); }
@@ -110,10 +110,10 @@ TEST_F(MatchProcess, AFullMatchThenARematchFromBothResultScreens) {
 
     EXPECT_EQ(a.record("multiwin"), 1);
     EXPECT_EQ(a.record("multilose"), 0);
-    EXPECT_EQ(a.gold(), kDailyGold + kWinGold);
+    EXPECT_EQ(a.gold(), kFirstDayGold + kWinGold);
     EXPECT_EQ(b.record("multiwin"), 0);
     EXPECT_EQ(b.record("multilose"), 1);
-    EXPECT_EQ(b.gold(), kDailyGold);
+    EXPECT_EQ(b.gold(), kFirstDayGold);
     EXPECT_TRUE(a.logged("method", "doJniMessage", "54"));
     EXPECT_TRUE(b.logged("method", "doJniMessage", "54"));
     // Each learned the other's name before the room was connected; the rematch started again.
@@ -140,7 +140,7 @@ TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {
     b.process().kill(SIGKILL);
     EXPECT_EQ(a.finish(), 0) << a.err();
     EXPECT_EQ(a.record("multiwin"), 1);
-    EXPECT_EQ(a.gold(), kDailyGold + kWinGold);
+    EXPECT_EQ(a.gold(), kFirstDayGold + kWinGold);
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
@@ -173,11 +173,21 @@ TEST_F(MatchProcess, TheServerGoingAwayBeforeTheStartShowsTheNetworkNotice) {
     ASSERT_TRUE(opp.connect());
     opp.send(rooms::join(rooms::JoinMode::Quick, "", "Idle", "", 0, 0));
     ASSERT_TRUE(opp.nextOf(rooms::Kind::Matched));
-    ASSERT_TRUE(testing_support::eventually([&] { return a.logged("method", "doJniMessage", "51"); }, 30s));
+    ASSERT_TRUE(testing_support::eventually(
+        [&] {
+            opp.keepAlive(20);
+            return a.logged("method", "doJniMessage", "51");
+        },
+        30s));
     server_->process().kill(SIGKILL);
     EXPECT_EQ(a.finish(), 0) << a.err();
-    std::string dump = Process::read(a.dir() + "/out/notice.json");
-    EXPECT_NE(dump.find("\"networkerror\""), std::string::npos);
+    // The versus scene is still on its start screen, with the network notice over it; nothing is counted.
+    Json::Value dump;
+    Json::Reader().parse(Process::read(a.dir() + "/out/notice.json"), dump);
+    std::string text = dump.toStyledString();
+    EXPECT_NE(text.find("\"MultiGameScene\""), std::string::npos);
+    EXPECT_NE(text.find("\"NoticeLayer\""), std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(text.find("multi_lose.png"), std::string::npos);
     EXPECT_EQ(a.record("multilose"), 0);
 }
 

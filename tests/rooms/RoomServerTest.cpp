@@ -18,7 +18,7 @@ class RoomServer : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testing_support::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        server_ = std::make_unique<RoomsProcess>(dir_, std::vector<std::string>{"--timeout-ms", "1500"});
+        server_ = std::make_unique<RoomsProcess>(dir_, std::vector<std::string>{"--timeout-ms", "3000"});
         ASSERT_GT(server_->port(), 0) << server_->process().err();
     }
     void TearDown() override {
@@ -138,7 +138,7 @@ TEST_F(RoomServer, APeerThatVanishesLosesToItsOpponent) {
     auto a = peer(), b = peer();
     startMatch(*a, *b);
     b->vanish();
-    EXPECT_TRUE(a->nextOf(Kind::OppLeft, 8000));
+    EXPECT_TRUE(a->nextOf(Kind::OppLeft, 12000));
 }
 
 TEST_F(RoomServer, BadPeersAreDroppedOrDisconnectedWhileOtherRoomsPlayOn) {

@@ -71,6 +71,10 @@ public:
         peer_ = nullptr, connected_ = false;
     }
     size_t undecodable() const { return undecodable_; }
+    // Answers the server for `ms` (an unserviced peer times out); messages are kept for next().
+    void keepAlive(int ms) {
+        pump(ms, [] { return false; });
+    }
 
 private:
     template <class F>
