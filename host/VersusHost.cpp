@@ -84,6 +84,7 @@ VersusHost::VersusHost(EntryCaller& entries, HostProfile& profile, Config config
                [this](const rooms::Message& m) { onRoomMessage(m); },
                [this](RoomClient::Ended how) { onEnded(how); }}) {
     for (int i = 0; i < kTextCount; ++i) texts_[i] = kEnglish[i];
+    stageRandom_.seed(config_.seed);
 }
 
 VersusHost::~VersusHost() {
@@ -102,11 +103,8 @@ void VersusHost::begin(const Choice& choice) {
     choice_ = choice;
     if (choice.kind == Choice::Computer) {
         computer_ = std::make_unique<ComputerOpponent>(config_.seed + computerMatches_++, choice.level);
-        std::mt19937 r(config_.seed);
-        std::uniform_int_distribution<int> stage(0, rooms::kStageMax);
-        uint16_t stages[3] = {uint16_t(stage(r)), uint16_t(stage(r)), uint16_t(stage(r))};
         state_ = State::Waiting;
-        opponent(std::string(kComputerName) + " " + std::to_string(computer_->level()), "", 0, 0, stages);
+        computerOpponent();
         return;
     }
     state_ = State::Connecting;
@@ -216,6 +214,13 @@ void VersusHost::opponent(const std::string& name, const std::string& country, i
     tell('c');
 }
 
+void VersusHost::computerOpponent() {
+    std::uniform_int_distribution<int> stage(0, rooms::kStageMax);
+    uint16_t stages[3];
+    for (uint16_t& s : stages) s = uint16_t(stage(stageRandom_));
+    opponent(std::string(kComputerName) + " " + std::to_string(computer_->level()), "", 0, 0, stages);
+}
+
 void VersusHost::onMessage(int code, int a, int b) {
     if (code == kRecord) {
         // The game's record as it stood before this result: what the host tells the next opponent.
@@ -234,8 +239,7 @@ void VersusHost::onMessage(int code, int a, int b) {
         } else if (code == kSolve && a == rooms::kGames) {
             computer_->stop();
         } else if (code == kRematch) {
-            uint16_t stages[3] = {0, 0, 0};
-            opponent(std::string(kComputerName) + " " + std::to_string(computer_->level()), "", 0, 0, stages);
+            computerOpponent();
             computer_->stop();
             tell('r');
         } else if (code == kLeave) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -64,6 +65,7 @@ private:
     bool startEmbeddedServer();
     void onRoomMessage(const rooms::Message& m);
     void onEnded(RoomClient::Ended how);
+    void computerOpponent();
     void opponent(const std::string& name, const std::string& country, int wins, int losses,
                   const uint16_t stages[3]);
     void tell(char letter, std::vector<int> args = {});
@@ -88,5 +90,6 @@ private:
     int shown_ = kNoText;
     std::string shownSuffix_;
     uint32_t computerMatches_ = 0;
+    std::mt19937 stageRandom_;  // the computer's stage numbers, from the seed
     int roomsFormed_ = 0;
 };
