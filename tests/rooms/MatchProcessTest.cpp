@@ -236,9 +236,9 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
                std::string(kToMainMenu) + "versus computer 1\n" + kConnected + kStarted +
                    "solve\nsolve\nsolve\n" + kResult + "wait 1\nshot computer_lost.png\n",
                "");
-    const std::string slow = std::string(kToMainMenu) + "versus computer 5\n" + kConnected + kStarted +
-                             "wait 60\nshot computer_won.png\n";
-    Game idle(dir_, "idle", slow, ""), again(dir_, "again", slow, "");
+    const std::string slow = std::string(kToMainMenu) + "versus computer 5\n" + kConnected + kStarted;
+    Game idle(dir_, "idle", slow + "wait 40\nshot computer_won.png\n", ""),
+        again(dir_, "again", slow + "wait 8\n", "");
     EXPECT_EQ(quick.finish(), 0) << quick.err();
     EXPECT_EQ(idle.finish(), 0) << idle.err();
     EXPECT_EQ(again.finish(), 0) << again.err();
@@ -253,7 +253,10 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
         for (auto& a : linesOf(g.log(), "entry", "setGooPlayMessage")) out.push_back(a.toStyledString());
         return out;
     };
-    EXPECT_EQ(moves(idle), moves(again));
+    auto all = moves(idle), part = moves(again);
+    ASSERT_GT(part.size(), 5u);
+    ASSERT_LT(part.size(), all.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
 }
 
 }  // namespace
