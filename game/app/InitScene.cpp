@@ -5,15 +5,21 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MainLinks.h"
 #include "game/menus/MainScene.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kBackdropZ = -10, kLogoZ = 3;
 constexpr const char* kLogoFile = "etc/CI_vantrel.png";
+
+// The logo hands over to the more-games screen when the catalogue says so (null: the main menu).
+RefPtr<Scene> moreGamesAfterLogo() {
+    return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
+}
 }  // namespace
 
 RefPtr<Scene> InitScene::scene() {
@@ -33,7 +39,7 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    RefPtr<Scene> next = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
+    RefPtr<Scene> next = moreGamesAfterLogo();
     if (!next) next = MainScene::createScene();
     Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
 }

@@ -13,8 +13,8 @@
 #include "game/shop/ShopLayer.h"
 #include "game/shop/addPopupLayer.h"
 
-// PENDING(versus, promo): the versus scene and the more-games catalogue are built elsewhere; each body
-// below becomes its screen's factory once it is in the tree, and until then the menu only tells the host.
+// PENDING(versus): the versus scene is built elsewhere; its body below becomes the scene's factory once it
+// is in the tree, and until then the menu only tells the host.
 
 using namespace engine;
 
@@ -116,12 +116,6 @@ RefPtr<Scene> specialGameScene() {
     return SpecialGameScene::createScene();
 }
 RefPtr<Scene> versusScene() {
-    return nullptr;
-}
-bool moreViewOk() {
-    return false;
-}
-RefPtr<Scene> moreScene() {
     return nullptr;
 }
 

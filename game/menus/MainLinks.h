@@ -56,9 +56,6 @@ engine::RefPtr<engine::Scene> specialSelectScene();
 engine::RefPtr<engine::Scene> challengeScene();
 engine::RefPtr<engine::Scene> specialGameScene();
 engine::RefPtr<engine::Scene> versusScene();
-// MoreManager::isMoreViewOk and MoreScene::scene.
-bool moreViewOk();
-engine::RefPtr<engine::Scene> moreScene();
 
 // Lets the select screens return to the menu and open the reward popups and the shop.
 void wireSelectScreens();

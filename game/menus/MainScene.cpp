@@ -12,6 +12,8 @@
 #include "game/app/ScenePattern.h"
 #include "game/menus/MainLinks.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
 
@@ -292,7 +294,7 @@ void MainScene::startChallenge() {
 }
 
 void MainScene::openMoreGames() {
-    RefPtr<Scene> more = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
+    RefPtr<Scene> more = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
     if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
     Engine::get().director().replaceSceneWithFade(more, 0.5f);
 }

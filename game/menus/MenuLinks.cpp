@@ -71,9 +71,5 @@ RefPtr<Scene> specialGame() {
 RefPtr<Scene> challengeGame() {
     return ChallengeGameScene::createScene();
 }
-// PENDING(promo): MoreManager::isMoreViewOk() ? MoreScene::createScene() : nullptr.
-RefPtr<Scene> moreGames() {
-    return nullptr;
-}
 
 }  // namespace menulinks

@@ -32,7 +32,5 @@ engine::RefPtr<engine::Scene> classicSelect();
 engine::RefPtr<engine::Scene> singleGame();
 engine::RefPtr<engine::Scene> specialGame();
 engine::RefPtr<engine::Scene> challengeGame();
-// Null while the more-games catalogue is not ready (MoreManager::isMoreViewOk).
-engine::RefPtr<engine::Scene> moreGames();
 
 }  // namespace menulinks

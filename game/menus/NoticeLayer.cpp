@@ -11,6 +11,8 @@
 #include "game/menus/MenuLinks.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -292,7 +294,7 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             close();
             break;
         case TAG_MORE_GAMES:
-            if (auto more = menulinks::moreGames())
+            if (auto more = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr)
                 Engine::get().director().replaceSceneWithFade(more, kMoreGamesFade);
             else
                 net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
