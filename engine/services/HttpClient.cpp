@@ -103,13 +103,15 @@ void HttpClient::get(const std::string& url, Callback cb, long timeoutSeconds) {
 void HttpClient::get(const HttpRequest& request, Callback cb) {
     std::lock_guard<std::mutex> lock(m_);
     if (closing_) return;
+    ++inFlight_;
     workers_.emplace_back([this, request, cb = std::move(cb)] {
         HttpResponse r = perform(request, &closing_);
         std::lock_guard<std::mutex> lock(m_);
-        if (closing_ || !Engine::exists()) return;
-        Engine::get().mainQueue().post([cb, r] {
-            if (cb) cb(r);
-        });
+        if (!closing_ && Engine::exists())
+            Engine::get().mainQueue().post([cb, r] {
+                if (cb) cb(r);
+            });
+        --inFlight_;  // after the post: a response is always either in flight or queued
     });
 }
 

@@ -38,12 +38,15 @@ public:
     static HttpResponse fetch(const HttpRequest& request);
     // Ends the requests in flight and waits for their threads; their callbacks are dropped.
     void shutdown();
+    // Requests whose response has not yet been handed to the main thread.
+    int inFlight() const { return inFlight_; }
 
 private:
     static HttpResponse perform(const HttpRequest& request, const std::atomic<bool>* cancel);
     std::mutex m_;
     std::vector<std::thread> workers_;
     std::atomic<bool> closing_{false};
+    std::atomic<int> inFlight_{0};
 };
 
 }  // namespace engine
