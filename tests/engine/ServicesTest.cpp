@@ -146,7 +146,9 @@ public:
         ::close(fd_);
         thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::string lastRequest_;
 
 private:
@@ -190,6 +192,32 @@ TEST_F(ServicesTest, HttpReportsStatusAndUnreachableServers) {
     EXPECT_FALSE(down.error.empty());
     // Only http and https are followed.
     EXPECT_FALSE(HttpClient::fetch("file:///etc/hostname").succeeded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, HttpRefusesLongBodiesAndPlainHttpWhenAskedTo) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nConnection: close\r\n\r\n" +
+                          std::string(2000, 'x'));
+    HttpRequest capped;
+    capped.url = server.url("/big");
+    capped.maxBodyBytes = 1000;
+    HttpResponse r = HttpClient::fetch(capped);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_EQ(r.error, "response too large");
+    EXPECT_TRUE(r.body.empty());
+
+    capped.maxBodyBytes = 2000;
+    EXPECT_EQ(HttpClient::fetch(capped).body.size(), 2000u) << "a body of exactly the cap is kept";
+
+    HttpRequest secure;
+    secure.url = server.url("/plain");
+    secure.httpsOnly = true;
+    HttpResponse plain = HttpClient::fetch(secure);
+    EXPECT_FALSE(plain.succeeded);
+    EXPECT_FALSE(plain.error.empty());
 }
 
 }  // namespace
