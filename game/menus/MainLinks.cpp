@@ -6,7 +6,6 @@
 #include "game/menus/PopupLayer.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
@@ -117,12 +116,6 @@ RefPtr<Scene> specialGameScene() {
 }
 RefPtr<Scene> versusScene() {
     return nullptr;
-}
-
-void wireSelectScreens() {
-    SelectLinks::mainMenu = [] { return MainScene::createScene(); };
-    SelectLinks::addPopup = [](int kind) -> RefPtr<Node> { return addPopupLayer::createAddPopup(kind); };
-    SelectLinks::shop = [] { return createShop(ShopLayer::PAGE_GOLD); };
 }
 
 }  // namespace mainlinks

@@ -57,7 +57,4 @@ engine::RefPtr<engine::Scene> challengeScene();
 engine::RefPtr<engine::Scene> specialGameScene();
 engine::RefPtr<engine::Scene> versusScene();
 
-// Lets the select screens return to the menu and open the reward popups and the shop.
-void wireSelectScreens();
-
 }  // namespace mainlinks
