@@ -307,7 +307,7 @@ void MainScene::startChallenge() {
 void MainScene::openMoreGames() {
     RefPtr<Scene> more = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
     if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
-    Engine::get().director().replaceSceneWithFade(more, 0.5f);
+    Engine::get().director().replaceSceneWithFade(more, MoreScene::kFadeSeconds);
 }
 
 void MainScene::update(float) {

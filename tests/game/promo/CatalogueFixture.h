@@ -23,29 +23,9 @@
 #include "engine/services/Settings.h"
 #include "game/promo/MoreManager.h"
 #include "game/store/StoreFixture.h"
+#include "support/TestCertificate.h"
 
 namespace catalogue_test {
-
-struct Certificate {
-    std::string cert, key;
-};
-
-// One self-signed certificate for 127.0.0.1, made once per test program.
-inline const Certificate& certificate() {
-    static const Certificate made = [] {
-        auto dir =
-            std::filesystem::temp_directory_path() / ("celloma-test-cert-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        Certificate c{(dir / "cert.pem").string(), (dir / "key.pem").string()};
-        std::string cmd =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-            " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            c.key + "' -out '" + c.cert + "' 2>/dev/null";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "openssl could not make a certificate";
-        return c;
-    }();
-    return made;
-}
 
 struct Entry {
     std::string id, picture;  // picture: name under img/, without extension
@@ -81,7 +61,8 @@ protected:
         root_ = testing_support::freshFolder(
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-catalogue");
         std::filesystem::create_directories(root_ + "/moregame/img");
-        server_ = std::make_unique<moreserver::CatalogueServer>(root_, certificate().cert, certificate().key);
+        server_ = std::make_unique<moreserver::CatalogueServer>(root_, testing_support::certificate().cert,
+                                                                testing_support::certificate().key);
         ASSERT_TRUE(server_->valid());
         more = MoreManager::getInstance();
         more->installedPackages.clear();
@@ -98,7 +79,8 @@ protected:
         ASSERT_TRUE(server_->start());
         auto& s = engine::Engine::get().settings();
         s.setStringForKey(MoreManager::kServerSetting, server_->hostSetting());
-        s.setStringForKey(MoreManager::kCaFileSetting, trustCertificate ? certificate().cert : "");
+        s.setStringForKey(MoreManager::kCaFileSetting,
+                          trustCertificate ? testing_support::certificate().cert : "");
     }
 
     std::string url(const std::string& path) const { return "@SERVER@/moregame/" + path; }

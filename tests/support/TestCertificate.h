@@ -1,0 +1,35 @@
+// A self-signed certificate for 127.0.0.1, made with openssl once per test program, for servers
+// that tests run on loopback over real TLS.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+struct Certificate {
+    std::string cert, key;
+};
+
+// One self-signed certificate for 127.0.0.1, made once per test program.
+inline const Certificate& certificate() {
+    static const Certificate made = [] {
+        auto dir =
+            std::filesystem::temp_directory_path() / ("celloma-test-cert-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        Certificate c{(dir / "cert.pem").string(), (dir / "key.pem").string()};
+        std::string cmd =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+            " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            c.key + "' -out '" + c.cert + "' 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "openssl could not make a certificate";
+        return c;
+    }();
+    return made;
+}
+
+}  // namespace testing_support
