@@ -15,13 +15,22 @@ struct Certificate {
     std::string cert, key;
 };
 
+// Its folder goes when the test program ends.
+struct CertificateFolder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("celloma-test-cert-" + std::to_string(::getpid()));
+    ~CertificateFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 // One self-signed certificate for 127.0.0.1, made once per test program.
 inline const Certificate& certificate() {
+    static const CertificateFolder folder;
     static const Certificate made = [] {
-        auto dir =
-            std::filesystem::temp_directory_path() / ("celloma-test-cert-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        Certificate c{(dir / "cert.pem").string(), (dir / "key.pem").string()};
+        std::filesystem::create_directories(folder.dir);
+        Certificate c{(folder.dir / "cert.pem").string(), (folder.dir / "key.pem").string()};
         std::string cmd =
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
             " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +

@@ -244,9 +244,9 @@ void drawIconPicture(cairo_t* cr, const Game& g) {
     g.motif(cr, art.cx(), art.cy(), art.w);
     strokeRound(cr, art.inset(0.5), 26, 1.5, pal::white.with(0.3));
     TextStyle t;
-    t.px = 17;
+    t.px = 16;
     t.color = pal::paper;
-    drawText(cr, g.title, {0, double(kArt), double(kIconW), double(kIconH - kArt)}, t);
+    drawText(cr, g.title, {8, double(kArt), kIconW - 16.0, double(kIconH - kArt)}, t);
 }
 
 void drawBackground(cairo_t* cr, int w, int h) {
