@@ -104,15 +104,29 @@ void HttpClient::get(const HttpRequest& request, Callback cb) {
     std::lock_guard<std::mutex> lock(m_);
     if (closing_) return;
     ++inFlight_;
-    workers_.emplace_back([this, request, cb = std::move(cb)] {
-        HttpResponse r = perform(request, &closing_);
-        std::lock_guard<std::mutex> lock(m_);
+    waiting_.push_back({request, std::move(cb)});
+    if (busy_ < kParallelTransfers) {
+        ++busy_;
+        workers_.emplace_back([this] { work(); });
+    }
+}
+
+// Takes waiting jobs one after another until none is left.
+void HttpClient::work() {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!closing_ && !waiting_.empty()) {
+        Job job = std::move(waiting_.front());
+        waiting_.pop_front();
+        lock.unlock();
+        HttpResponse r = perform(job.request, &closing_);
+        lock.lock();
         if (!closing_ && Engine::exists())
-            Engine::get().mainQueue().post([cb, r] {
+            Engine::get().mainQueue().post([cb = std::move(job.cb), r] {
                 if (cb) cb(r);
             });
         --inFlight_;  // after the post: a response is always either in flight or queued
-    });
+    }
+    --busy_;
 }
 
 void HttpClient::shutdown() {
@@ -120,6 +134,8 @@ void HttpClient::shutdown() {
     {
         std::lock_guard<std::mutex> lock(m_);
         closing_ = true;
+        inFlight_ -= int(waiting_.size());
+        waiting_.clear();
         ws.swap(workers_);
     }
     for (auto& t : ws)

@@ -1,8 +1,10 @@
-// HTTP GET on a worker thread; the response is delivered on the main thread at the start of a frame.
+// HTTP GET on worker threads (a few at a time, the rest wait their turn); the response is delivered on
+// the main thread at the start of a frame.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -40,10 +42,18 @@ public:
     void shutdown();
     // Requests whose response has not yet been handed to the main thread.
     int inFlight() const { return inFlight_; }
+    static constexpr size_t kParallelTransfers = 4;
 
 private:
+    struct Job {
+        HttpRequest request;
+        Callback cb;
+    };
     static HttpResponse perform(const HttpRequest& request, const std::atomic<bool>* cancel);
+    void work();
     std::mutex m_;
+    std::deque<Job> waiting_;
+    size_t busy_ = 0;  // workers taking jobs
     std::vector<std::thread> workers_;
     std::atomic<bool> closing_{false};
     std::atomic<int> inFlight_{0};

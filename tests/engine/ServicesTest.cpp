@@ -221,3 +221,25 @@ TEST_F(ServicesTest, HttpRefusesLongBodiesAndPlainHttpWhenAskedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, HttpRunsAFewTransfersAtATimeAndAnswersEveryOne) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    show(Scene::create());
+    auto& http = Engine::get().http();
+    int answered = 0;
+    const int kRequests = 3 * int(HttpClient::kParallelTransfers) + 1;
+    for (int i = 0; i < kRequests; ++i)
+        http.get(server.url("/n" + std::to_string(i)),
+                 [&](const HttpResponse& r) { answered += r.body == "ok"; });
+    EXPECT_EQ(http.inFlight(), kRequests);
+    for (int i = 0; i < 3000 && answered < kRequests; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_EQ(http.inFlight(), 0);
+}
+
+}  // namespace

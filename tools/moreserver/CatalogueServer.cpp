@@ -36,7 +36,12 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 CatalogueServer::CatalogueServer(const std::string& root, const std::string& certFile,
                                  const std::string& keyFile)
-    : root_(root), server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {}
+    : root_(root), server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {
+    // Small answers go out at once instead of waiting for the peer's acknowledgement.
+    server_->set_tcp_nodelay(true);
+    // One request a connection: the game opens one per transfer, so no worker waits on an idle one.
+    server_->set_keep_alive_max_count(1);
+}
 
 CatalogueServer::~CatalogueServer() {
     stop();

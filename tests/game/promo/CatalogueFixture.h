@@ -74,9 +74,11 @@ protected:
         StoreTest::TearDown();
     }
 
-    // Listens, and points the game's settings at the server, trusting the test certificate.
+    // Listens (once), and points the game's settings at the server, trusting the test certificate.
     void startServer(bool trustCertificate = true) {
-        ASSERT_TRUE(server_->start());
+        if (server_->port() == 0) {
+            ASSERT_TRUE(server_->start());
+        }
         auto& s = engine::Engine::get().settings();
         s.setStringForKey(MoreManager::kServerSetting, server_->hostSetting());
         s.setStringForKey(MoreManager::kCaFileSetting,
