@@ -152,6 +152,8 @@ void MoreScene::onExit() {
 }
 
 void MoreScene::backToMenu(bool withSound) {
+    if (leaving_) return;
+    leaving_ = true;
     Engine::get().director().replaceSceneWithFade(MainScene::createScene(), kFadeSeconds);
     if (withSound) hSound::SharedInstance()->Sound_Etc(kButtonSound);
 }

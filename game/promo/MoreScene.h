@@ -31,4 +31,5 @@ private:
     void backToMenu(bool withSound);
 
     engine::RefPtr<engine::EventListenerKeyboard> keyListener;
+    bool leaving_ = false;  // a second press during the fade changes nothing
 };

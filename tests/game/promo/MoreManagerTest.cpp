@@ -362,3 +362,27 @@ TEST_F(MoreManagerTest, TheEntryPointsCheckTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace catalogue_test;
+
+class MoreManagerRestartTest : public CatalogueTest {};
+
+TEST_F(MoreManagerRestartTest, ANewFetchIgnoresWhatTheEarlierOneStillReceives) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    startServer();
+    // Two calls in a row, as a host may make them: only the second one's layout and answers count.
+    more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_ROW, kOwnId, "US", "", false);
+    more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+    settle();
+    ASSERT_TRUE(more->ready);
+    EXPECT_EQ(more->items.size(), 12u) << "no entry counted twice";
+    EXPECT_EQ(more->itemImagesDone, 12);
+    EXPECT_EQ(more->extraImagesDone, 6);
+    EXPECT_EQ(g_etcInfo[ETC_BACKGROUND].image, cacheFile("bg_col.png"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Menu.h"
+#include "engine/services/Audio.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/InitScene.h"
@@ -148,9 +149,17 @@ TEST_F(MoreSceneTest, IconsAskForTheirStorePageAndTheScreenLeadsBackToTheMenu) {
     tap({0.047f * 720 + 5 * kButtonW, 0.02f * 1280 + 5 * kButtonH});
     EXPECT_EQ(messages.back(), (Message{104, 0, 0}));
 
-    engine::Engine::get().events().dispatchKey(engine::kKeyBack, true);
-    engine::Engine::get().events().dispatchKey(engine::kKeyBack, false);
+    engine::Engine::get().audio().setLog(path("sound.log"));
+    for (int press = 0; press < 2; ++press) {
+        engine::Engine::get().events().dispatchKey(engine::kKeyBack, true);
+        engine::Engine::get().events().dispatchKey(engine::kKeyBack, false);
+        frames(1);
+    }
+    tap({674, 1234});  // close, during the fade
     frames(40);
+    engine::Engine::get().audio().setLog("");
+    EXPECT_EQ(readFile("sound.log").find("button.ogg"), std::string::npos)
+        << "the back key plays no sound, and the close button does nothing once the screen is leaving";
     EXPECT_TRUE(running<MainScene>()) << "the back key fades to the menu";
 }
 
