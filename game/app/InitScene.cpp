@@ -17,7 +17,7 @@ constexpr int kBackdropZ = -10, kLogoZ = 3;
 constexpr const char* kLogoFile = "etc/CI_vantrel.png";
 
 // The logo hands over to the more-games screen when the catalogue says so (null: the main menu).
-RefPtr<Scene> moreGamesAfterLogo() {
+RefPtr<Scene> moreSceneWhenViewOk() {
     return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
 }
 }  // namespace
@@ -39,7 +39,7 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    RefPtr<Scene> next = moreGamesAfterLogo();
+    RefPtr<Scene> next = moreSceneWhenViewOk();
     if (!next) next = MainScene::createScene();
     Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
 }
