@@ -105,10 +105,11 @@ void MoreManager::get(const std::string& url, size_t maxBytes, Handler onOk) {
     request.maxBodyBytes = maxBytes;
     request.caFile = e.settings().getStringForKey(kCaFileSetting);
     request.httpsOnly = true;
-    engine::RefPtr<MoreManager> self(this);
+    // The manager lives until the process ends, so its answers may point at it; the worker threads only
+    // carry the callback and never touch the manager's count.
     unsigned fetch = fetch_;
-    e.http().get(request, [self, fetch, onOk](const engine::HttpResponse& r) {
-        if (fetch != self->fetch_ || !r.succeeded || r.status != kStatusOk) return;
+    e.http().get(request, [this, fetch, onOk](const engine::HttpResponse& r) {
+        if (fetch != fetch_ || !r.succeeded || r.status != kStatusOk) return;
         onOk(r);
     });
 }
