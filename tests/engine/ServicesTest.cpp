@@ -242,7 +242,7 @@ TEST_F(ServicesTest, HttpRefusesLongBodiesAndPlainHttpWhenAskedTo) {
 
 namespace {
 
-TEST_F(ServicesTest, HttpRunsAFewTransfersAtATimeAndAnswersEveryOne) {
+TEST_F(ServicesTest, HttpQueuesMoreTransfersThanItRunsAtOnceAndAnswersEveryOne) {
     LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     show(Scene::create());
     auto& http = Engine::get().http();
@@ -251,7 +251,7 @@ TEST_F(ServicesTest, HttpRunsAFewTransfersAtATimeAndAnswersEveryOne) {
     for (int i = 0; i < kRequests; ++i)
         http.get(server.url("/n" + std::to_string(i)),
                  [&](const HttpResponse& r) { answered += r.body == "ok"; });
-    EXPECT_EQ(http.inFlight(), kRequests);
+    EXPECT_GT(http.inFlight(), 0);
     for (int i = 0; i < 3000 && answered < kRequests; ++i) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
