@@ -6,7 +6,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Dialogs.h"
 #include "engine/services/FileUtils.h"
@@ -122,20 +121,9 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
 }
 
 DesktopHost::~DesktopHost() {
-    if (ticking_) *ticking_ = false;
+    if (frameHook_ && engine::Engine::exists()) engine::Engine::get().director().removeFrameHook(frameHook_);
     if (installed_ && engine::Engine::exists()) engine::Engine::get().host().clear();
 }
-
-namespace {
-// Runs `fn` at the start of every frame while `alive` holds.
-void everyFrame(std::shared_ptr<bool> alive, std::function<void()> fn) {
-    engine::Engine::get().mainQueue().post([alive, fn] {
-        if (!*alive) return;
-        fn();
-        everyFrame(alive, fn);
-    });
-}
-}  // namespace
 
 void DesktopHost::install() {
     auto& host = engine::Engine::get().host();
@@ -154,8 +142,8 @@ void DesktopHost::install() {
         return HostValue{};
     });
     installed_ = true;
-    ticking_ = std::make_shared<bool>(true);
-    everyFrame(ticking_, [this] { versus_->tick(engine::Engine::get().director().getAnimationInterval()); });
+    auto& director = engine::Engine::get().director();
+    frameHook_ = director.addFrameHook([this, &director] { versus_->tick(director.getAnimationInterval()); });
 }
 
 std::string DesktopHost::priceList() {

@@ -76,7 +76,7 @@ private:
     ReportBook reports_;
     CloudSave cloud_;
     std::unique_ptr<VersusHost> versus_;
-    std::shared_ptr<bool> ticking_;  // cleared when the host goes, which ends its frame ticks
+    int frameHook_ = 0;  // the versus side's poll, once a frame
     bool onMainMenu_ = false;
     int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;

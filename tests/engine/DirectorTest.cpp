@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
-
-#include <thread>
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -55,8 +54,8 @@ TEST_F(DirectorTest, ImmediateReplaceExitsTheOldSceneBeforeEnteringTheNew) {
     director().replaceScene(create<TraceScene>("b"));
     EXPECT_EQ(g_log.size(), 2u);  // nothing happens until the next frame
     frames(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter", "a.enterFinished", "a.exitStarted", "a.exit", "b.enter",
-                                               "b.enterFinished"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter", "a.enterFinished", "a.exitStarted", "a.exit",
+                                               "b.enter", "b.enterFinished"}));
 }
 
 TEST_F(DirectorTest, FadeRunsBothScenesThenFinishesAfterItsDuration) {
@@ -76,6 +75,24 @@ TEST_F(DirectorTest, FadeRunsBothScenesThenFinishesAfterItsDuration) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.exitStarted", "b.enter", "a.exit", "b.enterFinished"}));
     EXPECT_EQ(director().getRunningScene(), b.get());
     EXPECT_TRUE(Engine::get().events().isEnabled());
+}
+
+TEST_F(DirectorTest, FrameHooksRunEveryFrameAlsoWhileStoppedUntilRemoved) {
+    auto& d = Engine::get().director();
+    int a = 0, b = 0;
+    int idA = d.addFrameHook([&] { ++a; });
+    d.addFrameHook([&] { ++b; });
+    frames(2);
+    d.stopAnimation();
+    frames(1);
+    d.startAnimation();
+    EXPECT_EQ(a, 3);
+    d.removeFrameHook(idA);
+    frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 5);
+    // Nothing is left queued, so a wait for the queue to empty is not held up.
+    EXPECT_EQ(Engine::get().mainQueue().pending(), 0u);
 }
 
 TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsAtTheStartOfAFrame) {
