@@ -14,9 +14,7 @@
 
 namespace engine {
 
-Size Director::getVisibleSize() const {
-    return Engine::get().designSize();
-}
+Size Director::getVisibleSize() const { return Engine::get().designSize(); }
 
 void Director::replaceScene(const RefPtr<Scene>& scene) {
     pending_ = scene;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
+
+#include <thread>
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -54,8 +55,8 @@ TEST_F(DirectorTest, ImmediateReplaceExitsTheOldSceneBeforeEnteringTheNew) {
     director().replaceScene(create<TraceScene>("b"));
     EXPECT_EQ(g_log.size(), 2u);  // nothing happens until the next frame
     frames(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter", "a.enterFinished", "a.exitStarted", "a.exit",
-                                               "b.enter", "b.enterFinished"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter", "a.enterFinished", "a.exitStarted", "a.exit", "b.enter",
+                                               "b.enterFinished"}));
 }
 
 TEST_F(DirectorTest, FadeRunsBothScenesThenFinishesAfterItsDuration) {
