@@ -84,14 +84,14 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
-        std::fprintf(stderr, "celloma: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "celloma: %s\nRun 'celloma --help' to see every option.\n", error.c_str());
         return 2;
     }
-    Options o = *parsed;
-    if (o.help) {
-        std::printf("%s", usageText());
+    if (!parsed->printOnly.empty()) {
+        std::printf("%s", parsed->printOnly.c_str());
         return 0;
     }
+    Options o = parsed->options;
     std::string assets = o.assets.empty() ? findAssetsFolder(executable) : o.assets;
     if (assets.empty() || !std::filesystem::is_directory(assets))
         return fail(1, "cannot find the assets folder; pass --assets DIR");
