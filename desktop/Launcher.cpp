@@ -9,6 +9,7 @@
 #include "desktop/Options.h"
 #include "desktop/Paths.h"
 #include "desktop/PlayShortcut.h"
+#include "desktop/WindowState.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
 #include "engine/core/Engine.h"
@@ -70,12 +71,23 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     return d.run(text.str());
 }
 
-// The window's host: its start-up calls take effect in the first frame, after the launch.
+// The window's host: its start-up calls take effect in the first frame, after the launch. Losing the
+// window during the game pauses it, as the host activity's pause does.
 int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();
+    window.setOnFocusLost([&host] { host.entries().setGooPlayMessage(EntryCaller::message('t')); });
     return window.run(app);
+}
+
+// The window as the player left it, unless the command line says otherwise.
+WindowState startingWindow(const Options& o, const std::string& data) {
+    WindowState s = loadWindowState(data);
+    if (o.width) s.width = o.width, s.height = o.height;
+    if (!s.width) engine::WindowPlatform::defaultWindowSize(s.width, s.height);
+    s.fullscreen = s.fullscreen || o.fullscreen;
+    return s;
 }
 
 }  // namespace
@@ -120,9 +132,8 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
                 1,
                 "no display available (" + why +
                     "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
-        int w = o.width, h = o.height;
-        if (!w) engine::WindowPlatform::defaultWindowSize(w, h);
-        auto p = std::make_unique<engine::WindowPlatform>(w, h, o.software);
+        WindowState s = startingWindow(o, data);
+        auto p = std::make_unique<engine::WindowPlatform>(s.width, s.height, o.software, s.fullscreen);
         window = p.get();
         platform = std::move(p);
     }
@@ -141,6 +152,12 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
     int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
+    if (window) {
+        WindowState left;
+        window->windowedSize(left.width, left.height);
+        left.fullscreen = window->isFullscreen();
+        saveWindowState(data, left);
+    }
     engine::Engine::shutdown();
     return rc;
 }
