@@ -11,7 +11,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/InitScene.h"
-#include "game/menus/MainLinks.h"
 
 using namespace engine;
 
@@ -44,7 +43,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
         logLine("main", "sprite sheet %s is missing", missing.c_str());
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
-    mainlinks::wireSelectScreens();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MainLinks.h"
 #include "game/menus/MainScene.h"
 #include "game/net/hNetworkManager.h"
 
@@ -33,7 +32,5 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    RefPtr<Scene> next = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
-    if (!next) next = MainScene::createScene();
-    Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
+    Engine::get().director().replaceSceneWithFade(MainScene::createScene(), kFadeSeconds);
 }

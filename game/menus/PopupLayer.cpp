@@ -6,10 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Audio.h"
-#include "game/menus/MenuLinks.h"
+#include "game/app/hSound.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -119,12 +120,12 @@ RefPtr<PopupLayer> PopupLayer::createPopup(int type) {
 }
 
 PopupLayer::PopupLayer() {
-    menulinks::setPopupOpen(true);
-    menulinks::playEffect(overlay::kPopupSound);
+    hGamehandler::SharedInstance()->popupOpen = true;
+    hSound::SharedInstance()->Sound_Etc(overlay::kPopupSound);
 }
 
 PopupLayer::~PopupLayer() {
-    menulinks::setPopupOpen(false);
+    hGamehandler::SharedInstance()->popupOpen = false;
 }
 
 bool PopupLayer::initPopup(int type) {
@@ -308,7 +309,7 @@ void PopupLayer::callback_btn(int tag, Vec2 point) {
         default:
             break;
     }
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
 }
 
 void PopupLayer::removeSlide() {
@@ -329,9 +330,10 @@ void PopupLayer::removePopup() {
 void PopupLayer::onKeyReleased(int keyCode, Event* event) {
     if (keyCode != kKeyBack) return;
     event->stopPropagation();
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     // A notice or the shop above takes the key itself.
-    if (menulinks::noticeOpen() || menulinks::shopOpen()) return;
+    const hGamehandler* handler = hGamehandler::SharedInstance();
+    if (handler->noticeOpen || handler->shopOpen) return;
     if (type_ == POPUP_GMENU) {
         removeSlide();
         return;

@@ -4,13 +4,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "game/app/hSound.h"
+#include "game/menus/MainScene.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/ModeSceneParts.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SingleGameScene.h"
 #include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
@@ -196,7 +196,7 @@ void ResultLayer::callback_btn(int tag, Vec2) {
     const int mode = handler->gameMode;
     switch (tag) {
         case TAG_MENU:
-            SelectLinks::replaceWith(SelectLinks::mainMenu);
+            Engine::get().director().replaceScene(MainScene::createScene());
             break;
         case TAG_RETRY:
             if (mode == hGamehandler::kSpecial) {
@@ -237,5 +237,5 @@ void ResultLayer::onKeyReleased(int keyCode, Event* e) {
     if (keyCode != kKeyBack) return;
     if (e) e->stopPropagation();
     hSound::SharedInstance()->Sound_Etc(kButtonSound);
-    SelectLinks::replaceWith(SelectLinks::mainMenu);
+    Engine::get().director().replaceScene(MainScene::createScene());
 }

@@ -126,7 +126,7 @@ TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
         {{43, 1130}, {{125, 0, 0}}, "MainScene", "NoticeLayer", 9},  // quit
     };
     for (const Case& c : cases) {
-        mainlinks::setMainBanner(99);
+        hGamehandler::SharedInstance()->mainBanner = 99;
         MainScene* menu = run();
         messages.clear();
         tap(c.at);
@@ -231,7 +231,7 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
 
     // With the shop open the purchase is the shop's to credit: once, not twice.
     tap({361, 1129});
-    ASSERT_TRUE(mainlinks::shopOpen());
+    ASSERT_TRUE(hGamehandler::SharedInstance()->shopOpen);
     push(212, 3);
     frames(3);
     EXPECT_TRUE(net->messageQueue.empty());
