@@ -142,6 +142,8 @@ void WindowPlatform::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    // Back at the windowed size, also where no window manager restores it.
+    if (window_ && !on) SDL_SetWindowSize(window_, width_, height_);
 }
 
 // Window units (mouse) to design units: through the pixel density and the letterbox.
@@ -217,7 +219,8 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+                    if (!fullscreen_ &&
+                        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
                         SDL_GetWindowSize(window_, &width_, &height_);
                     updateViewport();
                     app.applicationScreenSizeChanged(int(viewport_.size.width), int(viewport_.size.height));

@@ -55,6 +55,7 @@ public:
     Rect letterboxPixels() const { return viewport_; }
     // Called when the window is minimised or loses the keyboard during the game.
     void setOnFocusLost(std::function<void()> f) { onFocusLost_ = std::move(f); }
+    SDL_Window* sdlWindow() const { return window_; }  // for the backend's own tests
 
 private:
     void handle(const SDL_Event& e, Application& app, bool& quit);
