@@ -179,6 +179,27 @@ TEST_F(KeyboardScenario, HRevealsTheCursorCell) {
     EXPECT_EQ(b->cellState(2), puzzle::kEmpty);
 }
 
+TEST_F(KeyboardScenario, WithoutACursorHOpensHintModeAndTheArrowsChoose) {
+    hDataManager::SharedInstance()->saveGameData(GAME_HINT, 1);
+    GameUI* b = play(3, 1, "key h\nframes 2\n");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->hintMode);
+    driver::Driver d(app_, *platform_, dir_);
+    ASSERT_EQ(d.run("key right\nkey right\nkey down\nkey space\nframes 2\n"), 0);  // (1, 1)
+    EXPECT_FALSE(b->hintMode);
+    EXPECT_EQ(b->cellState(1 + 5), puzzle::kHintCrossed);
+    EXPECT_EQ(hDataManager::SharedInstance()->loadGameData(GAME_HINT), 0);
+    // On a revealed cell H waits in hint mode for another cell; the back key leaves it without a hint.
+    hDataManager::SharedInstance()->saveGameData(GAME_HINT, 1);
+    ASSERT_EQ(d.run("key h\nframes 2\n"), 0);
+    EXPECT_TRUE(b->hintMode);
+    EXPECT_EQ(b->cellState(1 + 5), puzzle::kHintCrossed);
+    ASSERT_EQ(d.run("key back\nframes 2\n"), 0);
+    EXPECT_FALSE(b->hintMode);
+    EXPECT_FALSE(hGamehandler::SharedInstance()->popupOpen);
+    EXPECT_EQ(hDataManager::SharedInstance()->loadGameData(GAME_HINT), 1);
+}
+
 TEST_F(KeyboardScenario, TheRightButtonCrossesTheRunOnEveryPad) {
     // 10 × 10 cell centres: x = 197 + 54 c, y = 851 - 54 r.
     for (int pad : {0, 1, 2}) {
