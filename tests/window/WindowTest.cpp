@@ -244,6 +244,13 @@ TEST_F(WindowTest, StartsFullscreenWhenAsked) {
     open(500, 900, true);
     EXPECT_TRUE(window_->isFullscreen());
     ASSERT_TRUE(waitFor([&] { return windowSize() == Size{1280, 1024}; }));
+    runFrames(3);
+    Engine::get().director().drawScene();
+    Bitmap shown;
+    ASSERT_TRUE(Engine::get().renderer()->readPixels(shown));
+    ASSERT_EQ(shown.width, 576);
+    const size_t mid = (size_t(shown.height / 2) * size_t(shown.width) + size_t(shown.width / 2)) * 4;
+    EXPECT_EQ(shown.pixels[mid + 1], 160) << int(shown.pixels[mid]) << "," << int(shown.pixels[mid + 2]);
     int w, h;
     window_->windowedSize(w, h);
     EXPECT_EQ(w, 500);

@@ -107,10 +107,11 @@ bool WindowPlatform::updateViewport() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     Rect box = letterbox(w, h, Engine::get().designSize());
-    if (box == viewport_) return false;
+    bool changed = box != viewport_;
     viewport_ = box;
+    // Set every time: SDL puts the viewport back to the whole window whenever the window changes size.
     renderer_->setViewport(box);
-    return true;
+    return changed;
 }
 
 void WindowPlatform::frameSize(int& w, int& h) const {
