@@ -62,6 +62,9 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
         ->option_text("MODE STAGE")
         ->expected(2)
         ->group(kBoth);
+    app.add_flag("--reset-consent", o.resetConsent,
+                 "forget the consent answer and the terms, as on a first start")
+        ->group(kBoth);
     app.add_flag("--software", o.software, "draw with the software renderer")->group(kWindow);
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)")->group(kWindow);
 }

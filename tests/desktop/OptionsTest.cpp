@@ -15,14 +15,39 @@ std::optional<ParsedCommandLine> parse(std::vector<std::string> args, std::strin
 
 TEST(Options, EveryOptionReachesItsField) {
     std::string error;
-    auto p = parse({"--headless", "--script", "s.txt", "--out", "run", "--data", "d", "--assets", "a", "--cloud",
-                    "c", "--seed", "4294967295", "--date", "2026-12-22", "--size", "540x960", "--country", "KR",
-                    "--lang", "-1", "--host-manual", "--play", "special", "10_2_1_3", "--software", "--fullscreen"},
+    auto p = parse({"--headless",
+                    "--script",
+                    "s.txt",
+                    "--out",
+                    "run",
+                    "--data",
+                    "d",
+                    "--assets",
+                    "a",
+                    "--cloud",
+                    "c",
+                    "--seed",
+                    "4294967295",
+                    "--date",
+                    "2026-12-22",
+                    "--size",
+                    "540x960",
+                    "--country",
+                    "KR",
+                    "--lang",
+                    "-1",
+                    "--host-manual",
+                    "--play",
+                    "special",
+                    "10_2_1_3",
+                    "--software",
+                    "--fullscreen",
+                    "--reset-consent"},
                    error);
     ASSERT_TRUE(p) << error;
     const Options& o = p->options;
     EXPECT_TRUE(p->printOnly.empty());
-    EXPECT_TRUE(o.headless && o.hostManual && o.software && o.fullscreen);
+    EXPECT_TRUE(o.headless && o.hostManual && o.software && o.fullscreen && o.resetConsent);
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.out, "run");
     EXPECT_EQ(o.data, "d");
@@ -92,10 +117,10 @@ TEST(Options, HelpAndVersionOnlyPrint) {
 
 TEST(Options, HelpListsEveryOptionWithItsMeaning) {
     const std::string help = helpText();
-    for (const char* option : {"--headless", "--script FILE", "--out DIR", "--seed N", "--date YYYY-MM-DD",
-                               "--host-manual", "--data DIR", "--assets DIR", "--cloud DIR", "--size WxH",
-                               "--country CC", "--lang INDEX", "--play MODE STAGE", "--software", "--fullscreen",
-                               "--version", "--help"})
+    for (const char* option :
+         {"--headless", "--script FILE", "--out DIR", "--seed N", "--date YYYY-MM-DD", "--host-manual",
+          "--data DIR", "--assets DIR", "--cloud DIR", "--size WxH", "--country CC", "--lang INDEX",
+          "--play MODE STAGE", "--software", "--fullscreen", "--reset-consent", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

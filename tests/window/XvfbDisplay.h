@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -35,16 +36,22 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        char c = 0;
+        while (true) {
+            ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         close(fds[0]);
-        if (n <= 0) {
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
             why = "Xvfb did not start";
             stop();
             return false;
         }
-        display_ = ":" + std::string(buf, size_t(n));
-        while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
+        display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
