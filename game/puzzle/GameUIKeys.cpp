@@ -49,7 +49,8 @@ bool GameUI::keyboardBlocked() const {
 
 void GameUI::onKeyPressed(int keyCode, Event* e) {
     (void)e;
-    if (keyboardBlocked()) return;
+    // A finger or the mouse in the middle of a drag owns the selection frame until it lifts.
+    if (keyboardBlocked() || dragStart.x != -1 || secondaryDrag_) return;
     if (keyDown(kKeyCtrl)) {
         const bool redo = keyCode == kRedoKey || (keyCode == kUndoKey && keyDown(kKeyShift));
         if (keyCode != kUndoKey && keyCode != kRedoKey) return;

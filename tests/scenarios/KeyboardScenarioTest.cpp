@@ -158,6 +158,14 @@ TEST_F(KeyboardScenario, KeysWaitWhileAPopupIsOpen) {
     EXPECT_EQ(b->cursorY, 0);
 }
 
+TEST_F(KeyboardScenario, KeysWaitForADragToLift) {
+    GameUI* b = play(1, 0, "down 0 197 797\nframes 1\nkey space\nkey right\nup 0 305 797\nframes 1\n");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(row(b, 1), "###.......");  // the drag alone
+    EXPECT_EQ(row(b, 0), "..........");
+    EXPECT_EQ(b->undoStack.size(), 1u);
+}
+
 TEST_F(KeyboardScenario, HRevealsTheCursorCell) {
     hDataManager::SharedInstance()->saveGameData(GAME_HINT, 2);
     GameUI* b = play(3, 0, "key right\nkey right\nkey h\nframes 2\n");  // (1, 0): empty in the picture
