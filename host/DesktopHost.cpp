@@ -6,6 +6,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Keys.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Dialogs.h"
 #include "engine/services/FileUtils.h"
@@ -26,6 +28,8 @@ constexpr const char* kConsentClass = "com/vantrel/util/GdprManager";
 constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward = 117;
 constexpr int kSnapshot = 47, kStorePage = 98;
 constexpr int kMainMenuBuilt = 123, kModeEntered = 108, kOtherScreen = 124;
+constexpr char kVersusKey = 'v';
+constexpr int kKeyPriority = 1;
 constexpr size_t kShownReportLines = 20;
 constexpr size_t kLongestAppId = 150;
 constexpr const char* kStorePageBase = "https://vantrel.example/apps/";
@@ -122,6 +126,7 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
 
 DesktopHost::~DesktopHost() {
     if (frameHook_ && engine::Engine::exists()) engine::Engine::get().director().removeFrameHook(frameHook_);
+    if (keys_ && engine::Engine::exists()) engine::Engine::get().events().removeEventListener(keys_.get());
     if (installed_ && engine::Engine::exists()) engine::Engine::get().host().clear();
 }
 
@@ -142,6 +147,12 @@ void DesktopHost::install() {
         return HostValue{};
     });
     installed_ = true;
+    // The versus key, after the screens' own key handlers.
+    keys_ = engine::EventListenerKeyboard::create();
+    keys_->onKeyReleased = [this](int code, engine::Event*) {
+        if (code == engine::keyLetter(kVersusKey)) versusKey();
+    };
+    engine::Engine::get().events().addEventListenerWithFixedPriority(keys_, kKeyPriority);
     auto& director = engine::Engine::get().director();
     frameHook_ = director.addFrameHook([this, &director] { versus_->tick(director.getAnimationInterval()); });
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Events.h"
 #include "host/CloudSave.h"
 #include "host/EntryCaller.h"
 #include "host/HostProfile.h"
@@ -77,6 +78,7 @@ private:
     CloudSave cloud_;
     std::unique_ptr<VersusHost> versus_;
     int frameHook_ = 0;  // the versus side's poll, once a frame
+    engine::RefPtr<engine::EventListenerKeyboard> keys_;
     bool onMainMenu_ = false;
     int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Keys.h"
 #include "engine/services/HostCalls.h"
 #include "game/net/hNetworkManager.h"
 #include "host/DesktopHost.h"
@@ -79,6 +81,11 @@ protected:
         for (auto& a : linesOf(log(), "method", "doStrMessage"))
             if (a[0].asInt() == code) return a[1].asString();
         return "";
+    }
+    // The V key, pressed and released as the window delivers it.
+    void pressV() {
+        engine::Engine::get().events().dispatchKey(engine::keyLetter('v'), true);
+        engine::Engine::get().events().dispatchKey(engine::keyLetter('v'), false);
     }
     std::unique_ptr<DesktopHost> host_;
 };
@@ -227,27 +234,27 @@ TEST_F(VersusHostTest, TheVersusKeyOffersTheChoiceOnlyOnTheMainMenu) {
     auto& dialogs = platform_->dialogs();
     enum { kQuick, kNew, kJoin, kComputer };
     dialogs.setChoice(kComputer);
-    host_->versusKey();  // no main menu yet
+    pressV();  // no main menu yet
     EXPECT_EQ(letters(), "");
     net().JniMessage(123, 0);
-    host_->versusKey();
+    pressV();
     EXPECT_EQ(letters(), "c");
     net().JniMessage(52, 0);  // left that match; the scene is not the menu until it is built again
-    host_->versusKey();
+    pressV();
     EXPECT_EQ(letters(), "c");
 
     net().JniMessage(123, 0);
     dialogs.setClipboardText("not a code");
     dialogs.setChoice(kJoin);
-    host_->versusKey();
+    pressV();
     EXPECT_FALSE(host_->versus().waiting());
     dialogs.setClipboardText("7kq-2m9x");
-    host_->versusKey();
+    pressV();
     ASSERT_TRUE(until([&] { return !linesOf(log(), "host", "roomWaiting").empty(); }));
     EXPECT_EQ(linesOf(log(), "host", "roomWaiting")[0][0].asString(), "7KQ2M9X");
     // While waiting the key offers to stop.
     dialogs.setChoice(0);
-    host_->versusKey();
+    pressV();
     ASSERT_TRUE(until([&] { return queuedLast(208); }));
     EXPECT_EQ(letters(), "cd");
 }

@@ -43,7 +43,8 @@ TEST(VersusOptions, TheCommandLineNamesTheOpponentAndTheServer) {
     for (auto& c : cases) {
         std::string all, error;
         for (auto& a : c.args) all += a + " ";
-        auto o = parseOptions(c.args, error);
+        auto parsed = parseOptions(c.args, error);
+        auto o = parsed ? std::optional<Options>(parsed->options) : std::nullopt;
         ASSERT_EQ(bool(o), c.ok) << all << error;
         if (!o) {
             EXPECT_FALSE(error.empty()) << all;
