@@ -26,8 +26,8 @@ void ComputerOpponent::newPuzzle() {
     std::vector<int> cells(kCells);
     std::iota(cells.begin(), cells.end(), 0);
     std::shuffle(cells.begin(), cells.end(), random_);
-    todo_.assign(cells.begin(), cells.begin() + kFilledCells);
-    std::sort(todo_.begin(), todo_.end());  // reads the board row by row, as people tend to
+    toFill_.assign(cells.begin(), cells.begin() + kFilledCells);
+    std::sort(toFill_.begin(), toFill_.end());  // reads the board row by row, as people tend to
     wrongCell_ = -1;
     wait_ = kPaces[level_ - 1].firstLook;
 }
@@ -52,7 +52,7 @@ std::vector<ComputerOpponent::Move> ComputerOpponent::advance(double seconds) {
         if (mistake(random_)) {
             std::uniform_int_distribution<int> anyCell(0, kCells - 1);
             int c = anyCell(random_);
-            if (std::find(todo_.begin(), todo_.end(), c) == todo_.end()) {
+            if (std::find(toFill_.begin(), toFill_.end(), c) == toFill_.end()) {
                 // Only a cell that stays empty in the solution can be a mistake worth clearing.
                 bool solutionCell = false;
                 for (int done : solvedCells_) solutionCell |= done == c;
@@ -63,11 +63,11 @@ std::vector<ComputerOpponent::Move> ComputerOpponent::advance(double seconds) {
                 }
             }
         }
-        int c = todo_.front();
-        todo_.erase(todo_.begin());
+        int c = toFill_.front();
+        toFill_.erase(toFill_.begin());
         solvedCells_.push_back(c);
         moves.push_back({Move::Cell, c, kFilled});
-        if (!todo_.empty()) continue;
+        if (!toFill_.empty()) continue;
         moves.push_back({Move::Solve, ++solved_, 0});
         solvedCells_.clear();
         if (solved_ == kGames)

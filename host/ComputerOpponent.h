@@ -38,7 +38,7 @@ private:
     bool playing_ = false;
     int solved_ = 0;
     double wait_ = 0;
-    std::vector<int> todo_;         // the cells left to fill, in the order it fills them
+    std::vector<int> toFill_;       // the cells left to fill, in the order it fills them
     std::vector<int> solvedCells_;  // the cells filled so far
     int wrongCell_ = -1;            // a cell filled by mistake, cleared with the next move
 };
