@@ -24,6 +24,8 @@ bool RoomClient::connect(const std::string& hostName, uint16_t port, std::string
     address.port = port;
     host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
     if (!host_) return why = "cannot open a socket", false;
+    host_->maximumPacketSize = rooms::kEnetPacketMax;
+    host_->maximumWaitingData = rooms::kEnetWaitingMax;
     peer_ = enet_host_connect(host_, &address, kChannels, 0);
     if (!peer_) {
         close();

@@ -45,6 +45,9 @@ constexpr uint32_t kRecordMax = 1000000;
 constexpr uint16_t kStageMax = 207;
 constexpr size_t kPacketMax = 1 + 1 + 1 + kCodeLength + 1 + kNameMax + 1 + kCountryLength + 4 + 4;
 constexpr uint16_t kDefaultPort = 7797;
+// What ENet itself accepts from a peer before a packet reaches the decoder (its defaults are 32 MB):
+// big enough that oversized packets are still seen and counted, small enough to cost nothing.
+constexpr size_t kEnetPacketMax = 1024, kEnetWaitingMax = 64 * 1024;
 // A peer may send this many packets at once and this many a second on average.
 constexpr double kFloodBurst = 120, kFloodPerSecond = 60;
 // A peer whose packets are dropped this many times is disconnected.

@@ -84,6 +84,8 @@ bool RoomServer::open(const Config& config, std::string& why) {
     address.port = config_.port;
     host_ = enet_host_create(&address, config_.maxPeers, kChannels, 0, 0);
     if (!host_) return why = "cannot bind " + config_.address + ":" + std::to_string(config_.port), false;
+    host_->maximumPacketSize = kEnetPacketMax;
+    host_->maximumWaitingData = kEnetWaitingMax;
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
     return true;

@@ -175,6 +175,11 @@ TEST_F(RoomServer, BadPeersAreDroppedOrDisconnectedWhileOtherRoomsPlayOn) {
     for (unsigned i = 0; i < kDroppedMax; ++i) bad->raw({0xee});
     EXPECT_TRUE(bad->disconnected());
 
+    // A packet far past what ENet takes in never reaches the rooms.
+    auto huge = peer();
+    huge->raw(Bytes(kEnetPacketMax * 64, uint8_t(Kind::Cell)));
+    huge->keepAlive(200);
+
     b->send(solve(Kind::Solve, 1));
     auto s = a->nextOf(Kind::OppSolve);
     ASSERT_TRUE(s);
