@@ -53,7 +53,8 @@ DesktopHost::Config hostConfig(const Options& o) {
     return c;
 }
 
-int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app) {
+int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app,
+                const DriverHooks& hooks) {
     std::ifstream in(o.script);
     if (!in) return fail(2, "cannot read the script " + o.script);
     std::stringstream text;
@@ -67,6 +68,8 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     host.start();
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
+    if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
     return d.run(text.str());
 }
 
@@ -80,7 +83,7 @@ int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app
 
 }  // namespace
 
-int launch(const std::vector<std::string>& args, const std::string& executable) {
+int launch(const std::vector<std::string>& args, const std::string& executable, const DriverHooks& hooks) {
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
@@ -140,7 +143,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         std::string stage = o.playStage;
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
-    int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
+    int rc = headless ? runHeadless(o, *headless, *app, hooks) : runWindow(o, *window, *app);
     engine::Engine::shutdown();
     return rc;
 }

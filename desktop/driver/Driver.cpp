@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -40,7 +41,16 @@ void touch(Phase p, long id, double x, double y) {
 
 void Driver::frames(long n) {
     auto& director = Engine::get().director();
-    for (long i = 0; i < n && !director.isEnding(); ++i) director.mainLoop();
+    for (long i = 0; i < n && !director.isEnding(); ++i) {
+        if (!frameTimer_) {
+            director.mainLoop();
+            continue;
+        }
+        auto start = std::chrono::steady_clock::now();
+        director.mainLoop();
+        frameTimer_(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 
 std::string Driver::shot(const std::string& name) {
@@ -64,12 +74,18 @@ std::string Driver::dump(const std::string& name) {
 std::string Driver::execute(const Command& c) {
     const auto& a = c.args;
     if (auto it = extra_.find(c.name); it != extra_.end()) return it->second(a);
-    if (c.name == "frames") frames(integer(a[0]));
-    else if (c.name == "wait") frames(std::lround(num(a[0]) * 60));
-    else if (c.name == "down") touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "move") touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "up") touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "cancel") touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
+    if (c.name == "frames")
+        frames(integer(a[0]));
+    else if (c.name == "wait")
+        frames(std::lround(num(a[0]) * 60));
+    else if (c.name == "down")
+        touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "move")
+        touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "up")
+        touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "cancel")
+        touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
     else if (c.name == "tap") {
         touch(Phase::Began, 0, num(a[0]), num(a[1]));
         frames(1);
@@ -91,11 +107,16 @@ std::string Driver::execute(const Command& c) {
         Engine::get().events().dispatchKey(engine::kKeyBack, true);
         Engine::get().events().dispatchKey(engine::kKeyBack, false);
         frames(1);
-    } else if (c.name == "background") app_.applicationDidEnterBackground();
-    else if (c.name == "foreground") app_.applicationWillEnterForeground();
-    else if (c.name == "resize") app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
-    else if (c.name == "shot") return shot(a[0]);
-    else if (c.name == "dump") return dump(a[0]);
+    } else if (c.name == "background")
+        app_.applicationDidEnterBackground();
+    else if (c.name == "foreground")
+        app_.applicationWillEnterForeground();
+    else if (c.name == "resize")
+        app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
+    else if (c.name == "shot")
+        return shot(a[0]);
+    else if (c.name == "dump")
+        return dump(a[0]);
     return "";
 }
 

@@ -22,6 +22,9 @@ public:
     Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
         : app_(app), platform_(platform), out_(std::move(outDir)) {}
     void addCommand(const std::string& name, Handler h) { extra_[name] = std::move(h); }
+    // Called after every frame the script runs with that frame's wall time in milliseconds.
+    using FrameTimer = std::function<void(double ms)>;
+    void setFrameTimer(FrameTimer t) { frameTimer_ = std::move(t); }
 
     // 0 when the script ran to its end; 2 for a bad line (reported as script:LINE: message).
     int run(const std::string& scriptText);
@@ -36,6 +39,7 @@ private:
     engine::HeadlessPlatform& platform_;
     std::string out_;
     std::map<std::string, Handler> extra_;
+    FrameTimer frameTimer_;
 };
 
 }  // namespace driver
