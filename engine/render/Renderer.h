@@ -55,7 +55,9 @@ private:
         Size design;
     };
     Vec2 toPixels(Vec2 p) const;
+    void setFillBlending(bool blend);
     void* r_;
+    bool fillBlending_ = true;
     Size design_{720, 1280};
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;

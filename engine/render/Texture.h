@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/render/OpaqueMask.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
     bool isRenderTarget() const { return target_; }
     const std::string& path() const { return path_; }
     void* handle() const { return handle_; }  // backend object
+    // Which pixels are opaque; empty (nothing known) for render targets.
+    const OpaqueMask& opaqueMask() const { return opaque_; }
 
 private:
     friend class Renderer;
@@ -24,6 +27,7 @@ private:
     int width_, height_;
     bool target_;
     std::string path_;
+    OpaqueMask opaque_;
 };
 
 }  // namespace engine

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-SDL_Renderer* sdl(void* r) { return static_cast<SDL_Renderer*>(r); }
+SDL_Renderer* sdl(void* r) {
+    return static_cast<SDL_Renderer*>(r);
+}
+
+constexpr uint8_t kOpaqueAlpha = 255;
 }  // namespace
 
 Texture::~Texture() {
@@ -16,6 +21,12 @@ Texture::~Texture() {
 
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::setFillBlending(bool blend) {
+    if (blend == fillBlending_) return;
+    fillBlending_ = blend;
+    SDL_SetRenderDrawBlendMode(sdl(r_), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 Renderer::~Renderer() = default;
@@ -46,7 +57,9 @@ void Renderer::clear(Color4B c) {
     SDL_RenderClear(sdl(r_));
 }
 
-void Renderer::present() { SDL_RenderPresent(sdl(r_)); }
+void Renderer::present() {
+    SDL_RenderPresent(sdl(r_));
+}
 
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
@@ -60,15 +73,20 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                        p[1].x > p[0].x && p[2].y < p[0].y;
     if (axisAligned) {
         // Whole-pixel edges: quads that meet (the parts of a nine-slice) share their edge exactly.
-        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x), y1 = std::round(p[0].y);
+        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x),
+              y1 = std::round(p[0].y);
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // Opaque fills and opaque sources need no blending: the same pixels, without the per-pixel blend.
         if (!t) {
+            setFillBlending(color.a != kOpaqueAlpha);
             SDL_SetRenderDrawColor(sdl(r_), color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(sdl(r_), &dst);
             return;
         }
-        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
-                   int(std::lround(src.size.height))};
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                   int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+        bool opaque = color.a == kOpaqueAlpha && tex->opaqueMask().opaque(s.x, s.y, s.w, s.h);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
         SDL_RenderCopyF(sdl(r_), t, &s, &dst);
@@ -87,6 +105,9 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else {
+        setFillBlending(true);
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
@@ -106,7 +127,8 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
     screen_ = screen;
-    if (targets_.empty()) SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
+    if (targets_.empty())
+        SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
@@ -138,7 +160,9 @@ RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& pa
     SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return RefPtr<Texture>(new Texture(t, bmp.width, bmp.height, false, path));
+    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
+    tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
+    return tex;
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
