@@ -36,6 +36,9 @@ public:
 
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
+    // The pixels of the backend's own software surface (four bytes a pixel, R G B A in memory) while it
+    // is the screen: blended fills and textured triangles then go straight into them. Null to stop.
+    void setSoftwareScreen(void* pixels, int w, int h, int pitchBytes);
     Texture* screen() const { return screen_.get(); }
 
     // Redirects drawing into a render-target texture whose design size is (w, h).
@@ -56,8 +59,15 @@ private:
     };
     Vec2 toPixels(Vec2 p) const;
     void setFillBlending(bool blend);
+    bool drawingToSoftwareScreen() const { return softPixels_ && targets_.empty() && !screen_; }
+    bool blendFillDirect(int x, int y, int w, int h, Color4B color);
+    bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
+    const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
+    void restoreTarget();
     void* r_;
     bool fillBlending_ = true;
+    void* softPixels_ = nullptr;
+    int softWidth_ = 0, softHeight_ = 0, softPitch_ = 0;
     Size design_{720, 1280};
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;

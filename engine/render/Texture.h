@@ -1,7 +1,9 @@
 // A GPU (or software) image owned by the renderer that made it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/OpaqueMask.h"
@@ -28,6 +30,11 @@ private:
     bool target_;
     std::string path_;
     OpaqueMask opaque_;
+    struct Region {  // texels read back once, for drawing straight into the software screen
+        int x, y, w, h;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Region> regions_;
 };
 
 }  // namespace engine

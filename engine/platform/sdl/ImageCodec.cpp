@@ -20,8 +20,8 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out) {
     out.pixels.resize(size_t(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.pixels.data() + size_t(y) * rgba->w * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    size_t(rgba->w) * 4);
+        std::memcpy(out.pixels.data() + size_t(y) * rgba->w * 4,
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
@@ -29,8 +29,9 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out) {
 
 bool savePng(const Bitmap& bmp, const std::string& fullPath) {
     if (bmp.width <= 0 || bmp.height <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bmp.pixels.data()), bmp.width,
-                                                        bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bmp.pixels.data()), bmp.width, bmp.height, 32,
+                                           bmp.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     // Through a temporary name so that a reader never sees half a file.
     std::string tmp = fullPath + ".tmp";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/platform/sdl/SoftwareRaster.h"
 
 namespace engine {
 
@@ -78,6 +81,9 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Opaque fills and opaque sources need no blending: the same pixels, without the per-pixel blend.
         if (!t) {
+            if (color.a != kOpaqueAlpha &&
+                blendFillDirect(int(x0), int(y0), int(x1 - x0), int(y1 - y0), color))
+                return;
             setFillBlending(color.a != kOpaqueAlpha);
             SDL_SetRenderDrawColor(sdl(r_), color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(sdl(r_), &dst);
@@ -102,6 +108,7 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         v[i].color = {color.r, color.g, color.b, color.a};
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
+    if (t && drawTrianglesDirect(tex, src, v, color)) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -111,6 +118,71 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
+}
+
+bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
+    if (!drawingToSoftwareScreen() || w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::blendFill({static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4}, x, y, w,
+                      h, color);
+    return true;
+}
+
+bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color) {
+    if (!drawingToSoftwareScreen() || tex->isRenderTarget()) return false;
+    const SDL_Vertex* v = static_cast<const SDL_Vertex*>(vertices);
+    // The vertices as the software renderer takes them: whole pixels in half-pixel units, whole texels.
+    raster::Point d[4], s[4];
+    for (int i = 0; i < 4; ++i) {
+        d[i] = {int(v[i].position.x) * 2, int(v[i].position.y) * 2};
+        s[i] = {int(v[i].tex_coord.x * float(tex->width())), int(v[i].tex_coord.y * float(tex->height()))};
+    }
+    int x0 = std::max(0, int(std::floor(src.minX())) - 1), y0 = std::max(0, int(std::floor(src.minY())) - 1);
+    int x1 = std::min(tex->width(), int(std::ceil(src.maxX())) + 1);
+    int y1 = std::min(tex->height(), int(std::ceil(src.maxY())) + 1);
+    const void* texels = textureRegion(tex, x0, y0, x1 - x0, y1 - y0);
+    if (!texels) return false;
+    raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0, y0, x1 - x0, y1 - y0, x1 - x0};
+    if (!raster::samplesWithin(region, s[0], s[1], s[2]) || !raster::samplesWithin(region, s[2], s[1], s[3]))
+        return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::Pixels screen{static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4};
+    raster::blendTriangle(screen, region, d[0], d[1], d[2], s[0], s[1], s[2], color);
+    raster::blendTriangle(screen, region, d[2], d[1], d[3], s[2], s[1], s[3], color);
+    return true;
+}
+
+const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
+    for (auto& r : tex->regions_)
+        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.pixels.data();
+    if (w <= 0 || h <= 0) return nullptr;
+    // Copied through a target texture, unblended, then read back.
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    SDL_Texture* copy = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    SDL_SetRenderTarget(sdl(r_), copy);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_Rect s{x, y, w, h};
+    bool ok = SDL_RenderCopy(sdl(r_), t, &s, nullptr) == 0 &&
+              SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) == 0;
+    restoreTarget();
+    SDL_DestroyTexture(copy);
+    if (!ok) return nullptr;
+    tex->regions_.push_back({x, y, w, h, std::move(pixels)});
+    return tex->regions_.back().pixels.data();
+}
+
+void Renderer::restoreTarget() {
+    Texture* t = !targets_.empty() ? targets_.back().texture : screen_.get();
+    SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+}
+
+void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
+    softPixels_ = pixels;
+    softWidth_ = w, softHeight_ = h, softPitch_ = pitchBytes;
 }
 
 void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
@@ -139,8 +211,7 @@ void Renderer::pushTarget(Texture* target, Size design) {
 void Renderer::popTarget() {
     if (targets_.empty()) return;
     targets_.pop_back();
-    Texture* t = targets_.empty() ? screen_.get() : targets_.back().texture;
-    SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    restoreTarget();
 }
 
 bool Renderer::readPixels(Bitmap& out) const {
@@ -149,6 +220,14 @@ bool Renderer::readPixels(Bitmap& out) const {
     out.width = w;
     out.height = h;
     out.pixels.assign(size_t(w) * h * 4, 0);
+    if (drawingToSoftwareScreen()) {
+        SDL_RenderFlush(sdl(r_));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.pixels.data() + size_t(y) * size_t(w) * 4,
+                        static_cast<const uint8_t*>(softPixels_) + size_t(y) * size_t(softPitch_),
+                        size_t(w) * 4);
+        return true;
+    }
     return SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), w * 4) == 0;
 }
 

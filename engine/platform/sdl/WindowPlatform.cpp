@@ -87,7 +87,9 @@ void WindowPlatform::present() {
     if (renderer_) renderer_->present();
 }
 
-std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() { return std::make_unique<MixerAudioOutput>(); }
+std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() {
+    return std::make_unique<MixerAudioOutput>();
+}
 
 Vec2 WindowPlatform::toDesign(float x, float y) const {
     int w = width_, h = height_;
@@ -170,8 +172,10 @@ int WindowPlatform::run(Application& app) {
         // Fixed frame step: wait for the next slot, or skip ahead after a stall.
         next += Uint64(director.getAnimationInterval() * double(freq));
         Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(Uint32((next - now) * 1000 / freq));
-        else if (now - next > freq / 4) next = now;
+        if (now < next)
+            SDL_Delay(Uint32((next - now) * 1000 / freq));
+        else if (now - next > freq / 4)
+            next = now;
     }
     return 0;
 }

@@ -18,7 +18,8 @@ class Application;
 
 class WindowPlatform : public Platform {
 public:
-    WindowPlatform(int w, int h, bool softwareRenderer) : width_(w), height_(h), software_(softwareRenderer) {}
+    WindowPlatform(int w, int h, bool softwareRenderer)
+        : width_(w), height_(h), software_(softwareRenderer) {}
     ~WindowPlatform() override;
     // Whether a display can be opened at all.
     static bool displayAvailable(std::string& why);
