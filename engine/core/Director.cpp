@@ -11,10 +11,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
+#include "engine/services/TextureCache.h"
 
 namespace engine {
 
-Size Director::getVisibleSize() const { return Engine::get().designSize(); }
+Size Director::getVisibleSize() const {
+    return Engine::get().designSize();
+}
 
 void Director::replaceScene(const RefPtr<Scene>& scene) {
     pending_ = scene;
@@ -65,6 +68,7 @@ void Director::tickTree(Node* root, float dt) {
 
 void Director::mainLoop() {
     Engine::get().mainQueue().drain();
+    Engine::get().textures().finishReady();
     if (!animating_) return;
     float dt = float(interval_);
     swapPending();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ public:
     void* handle() const { return handle_; }  // backend object
     // Which pixels are opaque; empty (nothing known) for render targets.
     const OpaqueMask& opaqueMask() const { return opaque_; }
+    // A texture whose pixels are still being decoded: drawing it first waits for them.
+    bool ready() const { return !finish_; }
+    void setPending(std::function<void()> finish) { finish_ = std::move(finish); }
+    void ensureReady() {
+        if (!finish_) return;
+        auto f = std::move(finish_);
+        finish_ = nullptr;
+        f();
+    }
 
 private:
     friend class Renderer;
@@ -35,6 +45,8 @@ private:
         std::vector<uint32_t> pixels;
     };
     std::vector<Region> regions_;
+    std::vector<uint8_t> staging_;  // pixels on their way into a GPU texture
+    std::function<void()> finish_;
 };
 
 }  // namespace engine

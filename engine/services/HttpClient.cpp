@@ -71,6 +71,8 @@ void HttpClient::shutdown() {
         if (t.joinable()) t.join();
 }
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+    shutdown();
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -9,7 +10,37 @@
 
 namespace engine {
 
+bool readPngSize(const std::string& fullPath, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;
+    w = int(image.width), h = int(image.height);
+    png_image_free(&image);
+    return w > 0 && h > 0;
+}
+
+bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;
+    if (int(image.width) != w || int(image.height) != h) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+}
+
 bool decodeImageFile(const std::string& fullPath, Bitmap& out) {
+    // PNGs straight into the pixels; other formats (WebP) through SDL_image.
+    int w, h;
+    if (readPngSize(fullPath, w, h)) {
+        out.width = w, out.height = h;
+        out.pixels.resize(size_t(w) * size_t(h) * 4);
+        if (decodePngInto(fullPath, out.pixels.data(), w, h, w * 4)) return true;
+        out = Bitmap{};
+        return false;
+    }
     SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -66,6 +66,7 @@ void Renderer::present() {
 
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
+    if (tex) tex->ensureReady();
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
     ++drawCalls_;
@@ -242,6 +243,40 @@ RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& pa
     RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
     tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
     return tex;
+}
+
+RefPtr<Texture> Renderer::beginTexture(int w, int h, const std::string& path, uint8_t*& pixels, int& pitch) {
+    if (w <= 0 || h <= 0) return nullptr;
+    // The software renderer's streaming texture is plain memory: the pixels are decoded into it in place.
+    SDL_RendererInfo info{};
+    bool software = SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    RefPtr<Texture> tex(new Texture(t, w, h, false, path));
+    void* locked = nullptr;
+    if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        pixels = static_cast<uint8_t*>(locked);
+        return tex;
+    }
+    tex->staging_.assign(size_t(w) * size_t(h) * 4, 0);
+    pixels = tex->staging_.data();
+    pitch = w * 4;
+    return tex;
+}
+
+void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    if (tex->staging_.empty()) {
+        SDL_UnlockTexture(t);
+    } else {
+        SDL_UpdateTexture(t, nullptr, tex->staging_.data(), tex->width() * 4);
+        std::vector<uint8_t>().swap(tex->staging_);
+    }
+    tex->opaque_ = std::move(opaque);
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
