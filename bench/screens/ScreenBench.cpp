@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,27 @@ SCREEN(ChallengeBoard, kFramesPerScreen, kToMenu + "tap 471 404\nwait 0.2\n");
 SCREEN(ClassicBoard10x10, kFramesPerScreen, kToMenu + "tap 148 656\nwait 0.3\ntap 126 932\nwait 0.3\n");
 SCREEN(ClassicResult, kFramesPerScreen, kToResult);
 SCREEN(HardBoard20x20, kFramesPerScreen, "frames 2\n", {"--play", "hard", "0"});
+
+// From the launch (engine, host, game, sheets started) to the end of the first frame, the logo's.
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    auto dir = benchFolder("launch");
+    std::ofstream(dir / "script.txt") << "frames 1\nfirst\n";
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        double ms = 0;
+        DriverHooks hooks;
+        hooks.commands["first"] = [&](const std::vector<std::string>&) {
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            return std::string();
+        };
+        int rc = launch({"--headless", "--script", (dir / "script.txt").string(), "--out", dir.string(), "--assets",
+                         CELLOMA_ASSETS_DIR, "--seed", "1", "--date", kDate},
+                        "screen_bench", hooks);
+        if (rc != 0) state.SkipWithError("the launch failed");
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A whole scenario script: every frame timed; the counters give the median, the 99th percentile and the
 // share of frames over 8 ms.

@@ -68,7 +68,6 @@ void Director::tickTree(Node* root, float dt) {
 
 void Director::mainLoop() {
     Engine::get().mainQueue().drain();
-    Engine::get().textures().finishReady();
     if (!animating_) return;
     float dt = float(interval_);
     swapPending();
@@ -93,6 +92,8 @@ void Director::mainLoop() {
     ++frames_;
     drawScene();
     Engine::get().platform().present();
+    // After the frame: images decoding in the background never hold up the frame that is drawn.
+    Engine::get().textures().finishReady();
 }
 
 void Director::drawScene() {

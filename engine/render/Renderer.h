@@ -48,9 +48,11 @@ public:
 
     RefPtr<Texture> createTexture(const Bitmap& bmp, const std::string& path = "");
     RefPtr<Texture> createTargetTexture(int w, int h);
-    // A texture whose pixels are written later, possibly on another thread, into `pixels` (R G B A rows
-    // `pitch` bytes apart); finishTexture, on this thread, makes them drawable with their opacity mask.
-    RefPtr<Texture> beginTexture(int w, int h, const std::string& path, uint8_t*& pixels, int& pitch);
+    // A texture whose pixels come later: first only its size (no backend memory yet); beginPixels makes
+    // the backend texture and gives the memory to write, possibly on another thread (R G B A rows `pitch`
+    // bytes apart); finishTexture, on this thread, makes them drawable with their opacity mask.
+    RefPtr<Texture> createPendingTexture(int w, int h, const std::string& path);
+    bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
     void finishTexture(Texture* tex, OpaqueMask opaque);
 
     int drawCalls() const { return drawCalls_; }

@@ -1,5 +1,6 @@
 #include "engine/services/TextureCache.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/base/Log.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 TextureCache::~TextureCache() {
     // No renderer calls here: the engine may be half gone. The workers only have to stop writing.
-    for (auto& [full, p] : pending_)
+    for (auto& p : pending_)
         if (p.job.valid()) p.job.wait();
 }
 
@@ -35,20 +36,14 @@ void TextureCache::loadInBackground(const std::vector<std::string>& paths) {
         std::string full = Engine::get().files().fullPathForFilename(path);
         if (textures_.count(full)) continue;
         int w, h;
-        uint8_t* pixels = nullptr;
-        int pitch = 0;
         RefPtr<Texture> tex;
-        if (readPngSize(full, w, h)) tex = r->beginTexture(w, h, path, pixels, pitch);
+        if (readPngSize(full, w, h)) tex = r->createPendingTexture(w, h, path);
         if (!tex) {
             addImage(path);
             continue;
         }
-        auto job = std::async(std::launch::async, [full, pixels, w, h, pitch] {
-            if (!decodePngInto(full, pixels, w, h, pitch)) return OpaqueMask();
-            return OpaqueMask(pixels, w, h, pitch);
-        });
         textures_[full] = tex;
-        pending_[full] = Pending{tex, std::move(job)};
+        pending_.push_back(Pending{tex, full, {}});
         Texture* raw = tex.get();
         tex->setPending([this, full, raw] {
             ++waited_;
@@ -58,11 +53,29 @@ void TextureCache::loadInBackground(const std::vector<std::string>& paths) {
     }
 }
 
+void TextureCache::start(Pending& p) {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    Renderer* r = Engine::get().renderer();
+    Texture* tex = p.texture.get();
+    if (!r || !r->beginPixels(tex, pixels, pitch)) {
+        p.job = std::async(std::launch::deferred, [] { return OpaqueMask(); });
+        return;
+    }
+    int w = tex->width(), h = tex->height();
+    p.job = std::async(std::launch::async, [full = p.full, pixels, w, h, pitch] {
+        if (!decodePngInto(full, pixels, w, h, pitch)) return OpaqueMask();
+        return OpaqueMask(pixels, w, h, pitch);
+    });
+}
+
 void TextureCache::finish(const std::string& full) {
-    auto it = pending_.find(full);
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.full == full; });
     if (it == pending_.end()) return;
-    Pending p = std::move(it->second);
+    Pending p = std::move(*it);
     pending_.erase(it);
+    if (!p.job.valid()) start(p);
     OpaqueMask mask = p.job.get();
     if (mask.empty()) logLine("engine", "cannot decode %s", p.texture->path().c_str());
     p.texture->setPending(nullptr);
@@ -71,9 +84,16 @@ void TextureCache::finish(const std::string& full) {
 
 void TextureCache::finishReady(bool wait) {
     std::vector<std::string> done;
-    for (auto& [full, p] : pending_)
+    bool started = false;
+    for (auto& p : pending_) {
+        if (!p.job.valid()) {
+            if (started && !wait) continue;
+            start(p);
+            started = true;
+        }
         if (wait || p.job.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            done.push_back(full);
+            done.push_back(p.full);
+    }
     for (auto& full : done) finish(full);
 }
 

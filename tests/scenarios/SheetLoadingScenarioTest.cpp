@@ -1,10 +1,14 @@
 // The sheets decode in the background while the logo shows: whole sessions through every screen must
 // find each sheet ready when it first draws it (no draw waits), and every sheet must be in by the menu.
+// The logo's frames are paced to real time, as in the window (the driver otherwise runs them at once).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "desktop/Launcher.h"
 #include "engine/core/Engine.h"
@@ -12,6 +16,9 @@
 #include "support/EngineFixture.h"
 
 namespace {
+
+constexpr int kPacedFrames = 150;  // the logo's 2 s and its fade
+constexpr double kFrameMs = 1000.0 / 60;
 
 struct Session {
     const char* scenario;
@@ -33,6 +40,12 @@ TEST(SheetLoadingScenario, EveryScreenFindsTheSheetsReady) {
 
         int waitedAtFirst = -1, pendingAtMenu = -1, waitedAtEnd = -1;
         DriverHooks hooks;
+        int frame = 0;
+        hooks.frameTimer = [&](double ms) {
+            if (++frame > kPacedFrames) return;
+            std::this_thread::sleep_for(
+                std::chrono::duration<double, std::milli>(std::max(0.0, kFrameMs - ms)));
+        };
         hooks.commands["sheets"] = [&](const std::vector<std::string>& args) {
             auto& t = engine::Engine::get().textures();
             if (args.at(0) == "first") waitedAtFirst = t.waitedCount();

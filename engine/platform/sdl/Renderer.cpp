@@ -245,31 +245,37 @@ RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& pa
     return tex;
 }
 
-RefPtr<Texture> Renderer::beginTexture(int w, int h, const std::string& path, uint8_t*& pixels, int& pitch) {
+RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& path) {
     if (w <= 0 || h <= 0) return nullptr;
+    return RefPtr<Texture>(new Texture(nullptr, w, h, false, path));
+}
+
+bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
     // The software renderer's streaming texture is plain memory: the pixels are decoded into it in place.
     SDL_RendererInfo info{};
     bool software = SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    int w = tex->width(), h = tex->height();
     SDL_Texture* t =
         SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
                           software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
+    if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    RefPtr<Texture> tex(new Texture(t, w, h, false, path));
+    tex->handle_ = t;
     void* locked = nullptr;
     if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         pixels = static_cast<uint8_t*>(locked);
-        return tex;
+        return true;
     }
     tex->staging_.assign(size_t(w) * size_t(h) * 4, 0);
     pixels = tex->staging_.data();
     pitch = w * 4;
-    return tex;
+    return true;
 }
 
 void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
     SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    if (!t) return;
     if (tex->staging_.empty()) {
         SDL_UnlockTexture(t);
     } else {
