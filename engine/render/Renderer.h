@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ public:
     void finishTexture(Texture* tex, OpaqueMask opaque);
 
     int drawCalls() const { return drawCalls_; }
+    struct ScaledCache;
     void resetStats() { drawCalls_ = 0; }
 
 private:
@@ -78,6 +80,8 @@ private:
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;
     int drawCalls_ = 0;
+    uint64_t frame_ = 0;  // screens cleared so far
+    std::unique_ptr<ScaledCache> scaled_;
 };
 
 }  // namespace engine

@@ -16,7 +16,38 @@ SDL_Renderer* sdl(void* r) {
 }
 
 constexpr uint8_t kOpaqueAlpha = 255;
+// Stretched copies kept for the software renderer: at most this many pixels in all, each dropped after
+// this many frames unused.
+constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
+constexpr uint64_t kScaledKeepFrames = 120;
 }  // namespace
+
+// The software renderer stretches a source by first scaling it into a temporary image and then blitting
+// that; a quad drawn at the same size frame after frame keeps its scaled image instead, and only the
+// blit remains (same pixels).
+struct Renderer::ScaledCache {
+    struct Entry {
+        RefPtr<Texture> source;
+        SDL_Rect src;
+        int w, h;
+        SDL_Texture* scaled;
+        uint64_t used;
+    };
+    std::vector<Entry> entries;
+    size_t pixels = 0;
+    ~ScaledCache() {
+        for (auto& e : entries) SDL_DestroyTexture(e.scaled);
+    }
+    void drop(size_t i) {
+        pixels -= size_t(entries[i].w) * size_t(entries[i].h);
+        SDL_DestroyTexture(entries[i].scaled);
+        entries.erase(entries.begin() + long(i));
+    }
+    void dropUnused(uint64_t frame) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (frame - entries[i].used > kScaledKeepFrames) drop(i);
+    }
+};
 
 Texture::~Texture() {
     if (handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
@@ -24,6 +55,9 @@ Texture::~Texture() {
 
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        scaled_ = std::make_unique<ScaledCache>();
 }
 
 void Renderer::setFillBlending(bool blend) {
@@ -33,6 +67,41 @@ void Renderer::setFillBlending(bool blend) {
 }
 
 Renderer::~Renderer() = default;
+
+static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Texture* tex, const SDL_Rect& s,
+                               int w, int h, uint64_t frame) {
+    for (auto& e : cache.entries)
+        if (e.source.get() == tex && e.w == w && e.h == h && e.src.x == s.x && e.src.y == s.y &&
+            e.src.w == s.w && e.src.h == s.h) {
+            e.used = frame;
+            return e.scaled;
+        }
+    size_t need = size_t(w) * size_t(h);
+    if (need > kScaledCachePixels) return nullptr;
+    while (!cache.entries.empty() && cache.pixels + need > kScaledCachePixels) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < cache.entries.size(); ++i)
+            if (cache.entries[i].used < cache.entries[oldest].used) oldest = i;
+        cache.drop(oldest);
+    }
+    SDL_Texture* scaled = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, scaled);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    bool ok = SDL_RenderCopy(r, t, &s, nullptr) == 0;
+    SDL_SetRenderTarget(r, previous);
+    if (!ok) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame});
+    cache.pixels += need;
+    return scaled;
+}
 
 void Renderer::outputSize(int& w, int& h) const {
     if (!targets_.empty()) {
@@ -56,6 +125,10 @@ Vec2 Renderer::toPixels(Vec2 p) const {
 }
 
 void Renderer::clear(Color4B c) {
+    if (targets_.empty()) {
+        ++frame_;
+        if (scaled_) scaled_->dropUnused(frame_);
+    }
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
     SDL_RenderClear(sdl(r_));
 }
@@ -93,10 +166,16 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                    int(std::lround(src.size.width)), int(std::lround(src.size.height))};
         bool opaque = color.a == kOpaqueAlpha && tex->opaqueMask().opaque(s.x, s.y, s.w, s.h);
-        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(t, color.a);
-        SDL_RenderCopyF(sdl(r_), t, &s, &dst);
+        int w = int(dst.w), h = int(dst.h);
+        bool stretched = w != s.w || h != s.h;
+        SDL_Texture* scaled = stretched && scaled_ && !tex->isRenderTarget() && w > 0 && h > 0
+                                  ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_)
+                                  : nullptr;
+        SDL_Texture* from = scaled ? scaled : t;
+        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(from, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(from, color.a);
+        SDL_RenderCopyF(sdl(r_), from, scaled ? nullptr : &s, &dst);
         return;
     }
     float tw = tex ? float(tex->width()) : 1, th = tex ? float(tex->height()) : 1;
