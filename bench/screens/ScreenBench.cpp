@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kDate = "2026-12-22";
 constexpr long kFramesPerScreen = 120;
+constexpr int kShots = 20;
 
 // From the start to the main menu with the day's reward collected.
 const std::string kToMenu = "frames 30\nwait 2.6\ntap 363 366\nwait 0.2\n";
@@ -98,6 +99,33 @@ SCREEN(ClassicBoard10x10, kFramesPerScreen, kToMenu + "tap 148 656\nwait 0.3\nta
 SCREEN(ClassicResult, kFramesPerScreen, kToResult);
 SCREEN(HardBoard20x20, kFramesPerScreen, "frames 2\n", {"--play", "hard", "0"});
 
+// The driver's `shot` on the main menu (720 × 1280), a few frames apart as scripts take them: the
+// screen drawn, read and handed to the PNG writer.
+void BM_Shot(benchmark::State& state) {
+    auto dir = benchFolder("shot");
+    std::string script = kToMenu;
+    for (int i = 0; i < kShots; ++i) script += "mark\nshot s" + std::to_string(i) + ".png\nmark\nframes 6\n";
+    std::ofstream(dir / "script.txt") << script;
+    std::vector<std::chrono::steady_clock::time_point> marks;
+    DriverHooks hooks;
+    hooks.commands["mark"] = [&](const std::vector<std::string>&) {
+        marks.push_back(std::chrono::steady_clock::now());
+        return std::string();
+    };
+    for (auto _ : state) {
+        marks.clear();
+        int rc = launch({"--headless", "--script", (dir / "script.txt").string(), "--out", dir.string(),
+                         "--assets", CELLOMA_ASSETS_DIR, "--seed", "1", "--date", kDate},
+                        "screen_bench", hooks);
+        if (rc != 0 || marks.size() != 2 * kShots) state.SkipWithError("the shots failed");
+        double ms = 0;
+        for (size_t i = 0; i + 1 < marks.size(); i += 2)
+            ms += std::chrono::duration<double, std::milli>(marks[i + 1] - marks[i]).count();
+        state.SetIterationTime(ms / 1000 / kShots);
+    }
+}
+BENCHMARK(BM_Shot)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // From the launch (engine, host, game, sheets started) to the end of the first frame, the logo's.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
     auto dir = benchFolder("launch");
@@ -110,8 +138,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
             ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             return std::string();
         };
-        int rc = launch({"--headless", "--script", (dir / "script.txt").string(), "--out", dir.string(), "--assets",
-                         CELLOMA_ASSETS_DIR, "--seed", "1", "--date", kDate},
+        int rc = launch({"--headless", "--script", (dir / "script.txt").string(), "--out", dir.string(),
+                         "--assets", CELLOMA_ASSETS_DIR, "--seed", "1", "--date", kDate},
                         "screen_bench", hooks);
         if (rc != 0) state.SkipWithError("the launch failed");
         state.SetIterationTime(ms / 1000);

@@ -1,7 +1,9 @@
 // Runs a script against the headless backend, one fixed 1/60 s frame at a time.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 
@@ -33,13 +35,22 @@ public:
 
 private:
     std::string execute(const Command& c);
-    std::string shot(const std::string& name);
+    std::string shot(const std::string& name, int line);
+    // Waits until at most `keep` screenshots are still being written; keeps the first failure.
+    void finishShots(size_t keep);
     std::string dump(const std::string& name);
     engine::Application& app_;
     engine::HeadlessPlatform& platform_;
     std::string out_;
     std::map<std::string, Handler> extra_;
     FrameTimer frameTimer_;
+    struct Writing {  // a screenshot being written on a worker thread
+        int line;
+        std::string name;
+        std::future<bool> ok;
+    };
+    std::deque<Writing> writing_;
+    ScriptError shotFailure_;
 };
 
 }  // namespace driver
