@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace raster {
+struct Pixels;
+}
+
 struct Bitmap {  // straight-alpha RGBA, rows from the top
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
@@ -34,6 +38,11 @@ public:
     // corners: bottom-left, bottom-right, top-left, top-right in design units; src in texture pixels.
     void drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color);
     void drawLine(Vec2 a, Vec2 b, float width, Color4B color);
+
+    // Limits drawing to a design-space rectangle of the current target, inside the clip already in
+    // force; popClip restores the previous one. A target pushed meanwhile starts unclipped.
+    void pushClip(const Rect& design);
+    void popClip();
 
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
@@ -61,17 +70,24 @@ public:
     void resetStats() { drawCalls_ = 0; }
 
 private:
+    struct PixelRect {
+        int x, y, w, h;
+    };
     struct Target {
         Texture* texture;
         Size design;
+        std::vector<PixelRect> outerClips;  // the clips of the target below, restored on pop
     };
     Vec2 toPixels(Vec2 p) const;
     void setFillBlending(bool blend);
     bool drawingToSoftwareScreen() const { return softPixels_ && targets_.empty() && !screen_; }
+    raster::Pixels softwareScreen() const;  // with the clip in force
     bool blendFillDirect(int x, int y, int w, int h, Color4B color);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
     void restoreTarget();
+    void applyClip();
+    std::vector<PixelRect> clips_;
     void* r_;
     bool fillBlending_ = true;
     void* softPixels_ = nullptr;

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MainLinks.h"
 #include "game/menus/MainScene.h"
 #include "game/net/hNetworkManager.h"
 
@@ -14,6 +13,12 @@ using namespace engine;
 namespace {
 constexpr int kBackdropZ = -10, kLogoZ = 3;
 constexpr const char* kLogoFile = "etc/CI_vantrel.png";
+
+// Stands for MoreManager::isMoreViewOk() with MoreScene::scene(), the screen it leads to; the
+// more-games catalogue brings both. Without it no catalogue is ever ready.
+RefPtr<Scene> moreSceneWhenViewOk() {
+    return nullptr;
+}
 }  // namespace
 
 RefPtr<Scene> InitScene::scene() {
@@ -33,7 +38,7 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    RefPtr<Scene> next = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
+    RefPtr<Scene> next = moreSceneWhenViewOk();
     if (!next) next = MainScene::createScene();
     Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
 }

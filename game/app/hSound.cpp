@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Audio.h"
-#include "game/app/BridgeLinks.h"
 #include "game/store/hDataManager.h"
 
 using engine::Engine;

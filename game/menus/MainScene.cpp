@@ -10,8 +10,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
 #include "game/app/ScenePattern.h"
-#include "game/menus/MainLinks.h"
+#include "game/app/hSound.h"
+#include "game/menus/NoticeLayer.h"
+#include "game/menus/PopupLayer.h"
+#include "game/net/MultiGameScene.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
+#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/SelectScene.h"
+#include "game/scenes/SpecialSelectScene.h"
+#include "game/shop/ShopLayer.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
 
@@ -33,7 +41,7 @@ constexpr int kModeSpecial = 4, kModeChallenge = 5;
 // Notice and popup types.
 constexpr int kQuitNotice = 1, kSavedGameNotice = 7;
 constexpr int kOptionPopup = 1, kGameMenuPopup = 2;
-constexpr int kGoldShopPage = 0, kDailyRewardPopup = 0;
+constexpr int kDailyRewardPopup = 0;
 
 // The gold balance: drawn right-aligned; redraws after the first sit two units lower.
 constexpr Vec2 kGoldAt{414, 1128}, kGoldRedrawAt{414, 1126};
@@ -154,7 +162,7 @@ bool MainScene::init() {
     mainAnimation();
     createMainBtn();
     dailyHintCheck();
-    mainlinks::stopMusic();
+    hSound::SharedInstance()->Sound_StopBg();
     host()->JniMessage(kMenuShownMessage, 0);
     scheduleUpdate();
     return true;
@@ -200,8 +208,9 @@ void MainScene::createMainBtn() {
     for (const MainButton& b : kButtons) place(imageSprite(b.image, b.isFile), b.tag, b.at, b.z);
 
     // The bottom banner alternates between the two on every build.
-    bool video = mainlinks::mainBanner() == kBannerVideo;
-    mainlinks::setMainBanner(video ? kBannerFace : kBannerVideo);
+    hGamehandler* handler = hGamehandler::SharedInstance();
+    bool video = handler->mainBanner == kBannerVideo;
+    handler->mainBanner = video ? kBannerFace : kBannerVideo;
     place(video ? imageSprite(kVideoBanner, true) : frame(kFaceBanner), video ? TAG_VIDEO : TAG_FACE,
           {kBannerX, kOnBottomBar}, kButtonZ);
 
@@ -227,7 +236,7 @@ void MainScene::openOverlay(const RefPtr<Node>& overlay, int z) {
 
 void MainScene::showGold(Vec2 at) {
     if (goldSprite_) goldSprite_->removeFromParent();
-    auto gold = mainlinks::createNumSprite(shownGold_, kGoldDigits, kAlignRight, 0);
+    auto gold = hGamehandler::SharedInstance()->createNumSprite(shownGold_, kGoldDigits, kAlignRight, 0);
     gold->setPosition(at);
     goldSprite_ = addChild(gold, kGoldZ);
 }
@@ -239,19 +248,22 @@ void MainScene::addGold(int gold) {
 }
 
 void MainScene::callback_btn(int tag, Vec2) {
-    mainlinks::playEffect(kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(kButtonSound);
     for (const ServiceMessage& m : kServiceMessages) {
         if (m.tag == tag) return host()->JniMessage(m.code, kServiceArg);
     }
     switch (tag) {
         case TAG_BACK:
-            return openOverlay(mainlinks::createNotice(kQuitNotice), kNoticeZ);
-        case TAG_SHOP:
-            return openOverlay(mainlinks::createShop(kGoldShopPage), kShopZ);
+            return openOverlay(NoticeLayer::createNotice(kQuitNotice), kNoticeZ);
+        case TAG_SHOP: {
+            auto shop = engine::create<ShopLayer>();
+            shop->createShop(ShopLayer::PAGE_GOLD);
+            return openOverlay(shop, kShopZ);
+        }
         case TAG_OPTION:
-            return openOverlay(mainlinks::createPopup(kOptionPopup), kPopupZ);
+            return openOverlay(PopupLayer::createPopup(kOptionPopup), kPopupZ);
         case TAG_GAME_MENU:
-            return openOverlay(mainlinks::createPopup(kGameMenuPopup), kPopupZ);
+            return openOverlay(PopupLayer::createPopup(kGameMenuPopup), kPopupZ);
         case TAG_EASY:
         case TAG_NORMAL:
         case TAG_HARD:
@@ -268,33 +280,31 @@ void MainScene::callback_btn(int tag, Vec2) {
 }
 
 void MainScene::startClassic(int mode) {
-    mainlinks::setGameMode(mode);
+    hGamehandler::SharedInstance()->gameMode = mode;
     if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
-        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
+        return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + mode);
-    if (auto next = mainlinks::classicSelectScene()) Engine::get().director().replaceScene(next);
+    Engine::get().director().replaceScene(SelectScene::createScene());
 }
 
 void MainScene::startSpecial() {
-    mainlinks::setGameMode(kModeSpecial);
+    hGamehandler::SharedInstance()->gameMode = kModeSpecial;
     host()->JniMessage(kStartMessage, kStartArgBase + kModeSpecial);
-    if (auto next = mainlinks::specialSelectScene()) Engine::get().director().replaceScene(next);
+    Engine::get().director().replaceScene(SpecialSelectScene::createScene());
 }
 
 void MainScene::startChallenge() {
-    mainlinks::setGameMode(kModeChallenge);
+    hGamehandler::SharedInstance()->gameMode = kModeChallenge;
     if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
-        return openOverlay(mainlinks::createNotice(kSavedGameNotice), kNoticeZ);
+        return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);
-    if (auto next = mainlinks::challengeScene()) Engine::get().director().replaceScene(next);
+    Engine::get().director().replaceScene(ChallengeGameScene::createScene());
 }
 
 void MainScene::openMoreGames() {
-    RefPtr<Scene> more = mainlinks::moreViewOk() ? mainlinks::moreScene() : nullptr;
-    if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
-    Engine::get().director().replaceSceneWithFade(more, 0.5f);
+    host()->JniMessage(kMoreGamesMessage, kServiceArg);
 }
 
 void MainScene::update(float) {
@@ -322,10 +332,10 @@ void MainScene::takeHostRecord() {
         case STACK_OPPONENT_LEFT:
             break;
         case STACK_ROOM_CONNECTED:
-            if (auto versus = mainlinks::versusScene()) Engine::get().director().replaceScene(versus);
+            Engine::get().director().replaceScene(MultiGameScene::createScene());
             break;
         case STACK_PURCHASE:
-            if (mainlinks::shopOpen()) return;  // the shop credits it
+            if (hGamehandler::SharedInstance()->shopOpen) return;  // the shop credits it
             if (record->value1 >= 0 && record->value1 < kShopProductCount)
                 addGold(kShopProducts[record->value1].gold);
             break;
@@ -344,7 +354,8 @@ void MainScene::takeHostRecord() {
 void MainScene::onKeyReleased(int keyCode, Event* e) {
     if (keyCode != kKeyBack) return;
     e->stopPropagation();
-    mainlinks::playEffect(kButtonSound);
-    if (mainlinks::noticeOpen() || mainlinks::popupOpen() || mainlinks::shopOpen()) return;
-    openOverlay(mainlinks::createNotice(kQuitNotice), kPopupZ);
+    hSound::SharedInstance()->Sound_Etc(kButtonSound);
+    const hGamehandler* handler = hGamehandler::SharedInstance();
+    if (handler->noticeOpen || handler->popupOpen || handler->shopOpen) return;
+    openOverlay(NoticeLayer::createNotice(kQuitNotice), kPopupZ);
 }

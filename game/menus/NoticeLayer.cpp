@@ -8,9 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Settings.h"
-#include "game/menus/MenuLinks.h"
+#include "game/app/hSound.h"
+#include "game/menus/MainScene.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
+#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/SelectScene.h"
+#include "game/scenes/SingleGameScene.h"
+#include "game/scenes/SpecialGameScene.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -35,7 +41,6 @@ constexpr float kToastFontSize = 25;
 constexpr uint8_t kToastBackOpacity = 150;
 constexpr const char* kToastBack = "etc/notice_bg.png";
 constexpr Vec2 kToastAt{360, 640};
-constexpr float kMoreGamesFade = 0.5f;
 // Long texts wrap inside their panel instead of running past its edges.
 constexpr float kTextMargin = 50;
 
@@ -109,12 +114,12 @@ RefPtr<NoticeLayer> NoticeLayer::createNotice(int type) {
 }
 
 NoticeLayer::NoticeLayer() {
-    menulinks::setNoticeOpen(true);
-    menulinks::playEffect(overlay::kPopupSound);
+    hGamehandler::SharedInstance()->noticeOpen = true;
+    hSound::SharedInstance()->Sound_Etc(overlay::kPopupSound);
 }
 
 NoticeLayer::~NoticeLayer() {
-    menulinks::setNoticeOpen(false);
+    hGamehandler::SharedInstance()->noticeOpen = false;
 }
 
 bool NoticeLayer::initNotice(int type) {
@@ -247,7 +252,7 @@ void NoticeLayer::createNoticeLack(int message) {
     // The lack toasts ask the pack select for the shop; the success toast withdraws the request.
     bool asksForShop = type_ != NOTICE_SUCCESS;
     auto done = CallFunc::create([this, asksForShop] {
-        menulinks::setOpenShopRequest(asksForShop);
+        hGamehandler::SharedInstance()->openShopRequest = asksForShop;
         close();
     });
     runAction(Sequence::create(FadeIn::create(kToastFade), FadeOut::create(kToastFade), done));
@@ -255,7 +260,7 @@ void NoticeLayer::createNoticeLack(int message) {
 
 void NoticeLayer::callback_btn(int tag, Vec2 point) {
     (void)point;
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     if (leaving_) return;
     switch (tag) {
         case TAG_END_APP:
@@ -264,7 +269,7 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             Engine::get().director().end();
             break;
         case TAG_LEAVE:
-            if (menulinks::gameMode() == kVersusMode) {
+            if (hGamehandler::SharedInstance()->gameMode == kVersusMode) {
                 store()->saveRecordData(RECORD_MULTILOSE, store()->loadRecordData(RECORD_MULTILOSE) + 1);
                 leaveMatch();
             } else {
@@ -277,10 +282,10 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
         case TAG_RESTART: {
             store()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
             store()->saveArrayData(ARRAY_SAVEDATA, 1, 0);
-            int mode = menulinks::gameMode();
-            replaceScene(mode == kSpecialMode     ? menulinks::specialGame()
-                         : mode == kChallengeMode ? menulinks::challengeGame()
-                                                  : menulinks::singleGame());
+            int mode = hGamehandler::SharedInstance()->gameMode;
+            replaceScene(mode == kSpecialMode     ? SpecialGameScene::createScene()
+                         : mode == kChallengeMode ? ChallengeGameScene::createScene()
+                                                  : SingleGameScene::createScene());
             break;
         }
         case TAG_REVIEW:
@@ -292,23 +297,23 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             close();
             break;
         case TAG_MORE_GAMES:
-            if (auto more = menulinks::moreGames())
-                Engine::get().director().replaceSceneWithFade(more, kMoreGamesFade);
-            else
-                net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
+            net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
             break;
         case TAG_START_AFRESH:
             store()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
             store()->saveArrayData(ARRAY_SAVEDATA, 1, 0);
-            replaceScene(menulinks::gameMode() == kChallengeMode ? menulinks::challengeGame()
-                                                                 : menulinks::classicSelect());
+            replaceScene(hGamehandler::SharedInstance()->gameMode == kChallengeMode
+                             ? ChallengeGameScene::createScene()
+                             : SelectScene::createScene());
             close();
             break;
         case TAG_CONTINUE: {
             int mode = store()->loadArrayData(ARRAY_SAVEDATA, 0);
-            menulinks::setGameMode(mode);
-            menulinks::setStageNum(store()->loadArrayData(ARRAY_SAVEDATA, 1));
-            replaceScene(mode == kChallengeMode ? menulinks::challengeGame() : menulinks::singleGame());
+            hGamehandler* handler = hGamehandler::SharedInstance();
+            handler->gameMode = mode;
+            handler->stageNum = store()->loadArrayData(ARRAY_SAVEDATA, 1);
+            replaceScene(mode == kChallengeMode ? ChallengeGameScene::createScene()
+                                                : SingleGameScene::createScene());
             break;
         }
         default:
@@ -327,7 +332,7 @@ void NoticeLayer::returnToMenu() {
     setKeyboardEnabled(false);
     // A second press during the delay would leave (and count a lost match) twice.
     leaving_ = true;
-    scheduleOnce([this](float) { replaceScene(menulinks::mainMenu()); }, kReturnDelay, "return");
+    scheduleOnce([this](float) { replaceScene(MainScene::createScene()); }, kReturnDelay, "return");
 }
 
 void NoticeLayer::replaceScene(RefPtr<Scene> scene) {
@@ -341,7 +346,7 @@ void NoticeLayer::close() {
 void NoticeLayer::onKeyReleased(int keyCode, Event* event) {
     if (keyCode != kKeyBack) return;
     event->stopPropagation();
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     if (leaving_) return;
     leaving_ = true;
     if (type_ == NOTICE_GAME_END) net()->JniMessage(MSG_GAME_END_CLOSE, 0);

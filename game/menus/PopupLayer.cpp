@@ -6,10 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Audio.h"
-#include "game/menus/MenuLinks.h"
+#include "game/app/hSound.h"
+#include "game/consent/GDPRPopup.h"
+#include "game/consent/GdprManager.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -93,6 +96,8 @@ constexpr Vec2 kUuidOffset{55, -24};  // from the reward button's centre
 // desktop host's ids have 36 characters) is scaled down to fit rather than running off the button.
 constexpr float kUuidMaxWidth = 214;
 constexpr Vec2 kVersionAt{360, 88};
+constexpr const char* kConsentButton = "res/gdpr/bt_option_gdpr.png";  // a file, not a sheet frame
+constexpr Vec2 kConsentButtonAt{360, 784};
 
 hDataManager* store() {
     return hDataManager::SharedInstance();
@@ -119,12 +124,12 @@ RefPtr<PopupLayer> PopupLayer::createPopup(int type) {
 }
 
 PopupLayer::PopupLayer() {
-    menulinks::setPopupOpen(true);
-    menulinks::playEffect(overlay::kPopupSound);
+    hGamehandler::SharedInstance()->popupOpen = true;
+    hSound::SharedInstance()->Sound_Etc(overlay::kPopupSound);
 }
 
 PopupLayer::~PopupLayer() {
-    menulinks::setPopupOpen(false);
+    hGamehandler::SharedInstance()->popupOpen = false;
 }
 
 bool PopupLayer::initPopup(int type) {
@@ -194,6 +199,11 @@ void PopupLayer::createPopupOption() {
     };
     addPanel({520, 1024}, {360, 582});
     addItems(kItems, std::size(kItems));
+    if (GdprManager::getInstance()->consentApplies) {
+        auto consent = Sprite::create(kConsentButton);
+        consent->setPosition(kConsentButtonAt);
+        addBtn(addChild(consent, kButtonZ), TAG_CONSENT);
+    }
 
     // The player's id, printed on the reward button.
     Sprite* reward = getBtn(TAG_REWARD);
@@ -305,10 +315,13 @@ void PopupLayer::callback_btn(int tag, Vec2 point) {
         case TAG_SLIDE_OUT:
             removeSlide();
             break;
+        case TAG_CONSENT:
+            if (auto consent = GDPRPopup::create()) addChild(consent, kConsentPopupZ);
+            break;
         default:
             break;
     }
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
 }
 
 void PopupLayer::removeSlide() {
@@ -329,9 +342,10 @@ void PopupLayer::removePopup() {
 void PopupLayer::onKeyReleased(int keyCode, Event* event) {
     if (keyCode != kKeyBack) return;
     event->stopPropagation();
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     // A notice or the shop above takes the key itself.
-    if (menulinks::noticeOpen() || menulinks::shopOpen()) return;
+    const hGamehandler* handler = hGamehandler::SharedInstance();
+    if (handler->noticeOpen || handler->shopOpen) return;
     if (type_ == POPUP_GMENU) {
         removeSlide();
         return;

@@ -6,8 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
-#include "game/net/GameLinks.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
+#include "game/store/hDataManager.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void Celloma_setGooPlayOppInfo(const int8_t* nation, int length, int wins, int l
     onMain([b = bytes(nation, length), wins, losses, stage1, stage2, stage3](hNetworkManager& m) {
         m.loadEnemyNation(cString(b).c_str());
         m.ReceiveEnemyScore(wins, losses);
-        gamelinks::setVersusStage(stage1);
+        hGamehandler::SharedInstance()->stageNum = stage1;
         m.secondStage = stage2;
         m.thirdStage = stage3;
     });
@@ -95,6 +96,6 @@ void Celloma_setReward(const int8_t* message, int length, int gold) {
 }
 
 void Celloma_setLoadSnapshot(const char* snapshot) {
-    onMain([s = text(snapshot)](hNetworkManager&) { gamelinks::loadSnapshot(s); });
+    onMain([s = text(snapshot)](hNetworkManager&) { hDataManager::SharedInstance()->loadSnapshot(s); });
 }
 }

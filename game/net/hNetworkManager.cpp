@@ -3,8 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/services/HostCalls.h"
 #include "game/menus/MessageTable.h"
-#include "game/net/GameLinks.h"
 #include "game/net/StringSplit.h"
+#include "game/puzzle/hGamehandler.h"
+#include "game/store/hDataManager.h"
 
 const ShopProduct kShopProducts[kShopProductCount] = {
     {"gold_7000", 7000},
@@ -15,7 +16,6 @@ const ShopProduct kShopProducts[kShopProductCount] = {
 
 namespace {
 
-constexpr const char* kNetworkClass = "com/vantrel/celloma/NetworkJNI";
 constexpr const char* kIntMethod = "doJniMessage";
 constexpr const char* kIntSignature = "(III)V";
 constexpr const char* kTextMethod = "doStrMessage";
@@ -63,7 +63,7 @@ std::string textOrEmpty(const char* s) {
 
 void callHost(const char* method, const char* signature, engine::HostArgs args) {
     if (!engine::Engine::exists()) return;
-    engine::Engine::get().host().callStatic(kNetworkClass, method, signature, args);
+    engine::Engine::get().host().callStatic(kNetworkJniClass, method, signature, args);
 }
 
 }  // namespace
@@ -73,7 +73,6 @@ hNetworkManager* hNetworkManager::SharedInstance() {
         auto* m = new hNetworkManager();
         m->retain();  // lives until the process ends
         m->init();
-        gamelinks::wireStore();
         return m;
     }();
     return instance;
@@ -91,7 +90,7 @@ void hNetworkManager::JniMessage(int code, int a) {
 }
 
 void hNetworkManager::JniMessage(int code, int a, int b) {
-    if (code == HOST_REVIEW_PROMPT) gamelinks::clearGameReview();
+    if (code == HOST_REVIEW_PROMPT) hDataManager::SharedInstance()->saveGameData(GAME_REVIEW, 0);
     callHost(kIntMethod, kIntSignature, {int64_t(code), int64_t(a), int64_t(b)});
 }
 
@@ -154,7 +153,7 @@ void hNetworkManager::ReceiveGooglePlayMsg(const int8_t* bytes, size_t length) {
         if (m.room != Room::Keep) roomConnected = m.room == Room::Connect;
         if (m.clearsQueue) messageQueue.clear();
         if (m.extra == Extra::SignIn) signedIn = v1 != 0;
-        if (m.extra == Extra::Pause && !gamelinks::popupOpen()) pauseRequested = true;
+        if (m.extra == Extra::Pause && !hGamehandler::SharedInstance()->popupOpen) pauseRequested = true;
         if (m.record) queue(m.record, v1, v2);
         return;
     }
@@ -177,7 +176,7 @@ const char* hNetworkManager::getNotice(int i) const {
 void hNetworkManager::MultiDataInit() {
     roomConnected = false;
     messageQueue.clear();
-    gamelinks::clearGameMode();
+    hGamehandler::SharedInstance()->gameMode = hGamehandler::kNone;
     JniMessage(HOST_SCREEN, kScreenVersusReset, 0);
     secondStage = 0;
     thirdStage = 0;

@@ -19,6 +19,9 @@ constexpr int kShopProductCount = 4;
 // Indexed 0 to 3 by the purchase request, the price list and the purchase record.
 extern const ShopProduct kShopProducts[kShopProductCount];
 
+// The host's class that receives every outgoing message.
+inline constexpr const char* kNetworkJniClass = "com/vantrel/celloma/NetworkJNI";
+
 // Outgoing message codes the bridge itself sends.
 enum HostCode : int {
     HOST_MATCH_TEXT_FIRST = 40,  // 40 to 46: the host's match texts, messages 11 to 17

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/app/hSound.h"
+#include "game/menus/MainScene.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SelectPaging.h"
 #include "game/scenes/StagePicture.h"
 #include "game/store/hDataManager.h"
@@ -144,7 +145,7 @@ void PagedSelectLayer::onKeyReleased(int keyCode, Event* event) {
 }
 
 void PagedSelectLayer::goToMainMenu() {
-    SelectLinks::replaceWith(SelectLinks::mainMenu);
+    Engine::get().director().replaceScene(MainScene::createScene());
 }
 
 bool PagedSelectLayer::onTouchBegan(Touch* touch, Event*) {

@@ -1,10 +1,12 @@
 #include "game/scenes/SelectScene.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
 #include "game/app/ScenePattern.h"
 #include "game/app/hSound.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SelectPaging.h"
+#include "game/scenes/SingleGameScene.h"
 #include "game/scenes/StagePicture.h"
 #include "game/store/hDataManager.h"
 
@@ -92,5 +94,5 @@ void SelectScene::cellTapped(int tag) {
     hGamehandler::SharedInstance()->stageNum = select_paging::indexOfTag(page_, tag);
     rememberPage();
     hSound::SharedInstance()->Sound_Etc("and_sound/button.ogg");
-    SelectLinks::replaceWith(SelectLinks::singleGame);
+    Engine::get().director().replaceScene(SingleGameScene::createScene());
 }

@@ -4,14 +4,16 @@
 #include <cstdlib>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/ScenePattern.h"
 #include "game/app/hSound.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SelectPaging.h"
 #include "game/scenes/StagePicture.h"
+#include "game/shop/ShopLayer.h"
+#include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -202,7 +204,7 @@ void SpecialSelectScene::extraButton(int tag) {
 }
 
 void SpecialSelectScene::addPopup(int kind) {
-    if (SelectLinks::addPopup) SelectLinks::addTo(this, SelectLinks::addPopup(kind), kPopupZ);
+    if (auto popup = addPopupLayer::createAddPopup(kind)) addChild(popup, kPopupZ);
 }
 
 void SpecialSelectScene::offerPackage() {
@@ -228,7 +230,11 @@ void SpecialSelectScene::update(float) {
         handler->refreshPageRequest = false;
     }
     if (handler->openShopRequest) {
-        if (!handler->shopOpen && SelectLinks::shop) SelectLinks::addTo(this, SelectLinks::shop(), kPopupZ);
+        if (!handler->shopOpen) {
+            auto shop = engine::create<ShopLayer>();
+            shop->createShop(ShopLayer::PAGE_GOLD);
+            addChild(shop, kPopupZ);
+        }
         handler->openShopRequest = false;
     }
     if (handler->refreshPack != 0) {

@@ -6,10 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
-#include "game/menus/MenuLinks.h"
+#include "game/app/hSound.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -74,12 +75,12 @@ struct ShopLayer::Entry {
 };
 
 ShopLayer::ShopLayer() {
-    menulinks::setShopOpen(true);
-    menulinks::playEffect(overlay::kPopupSound);
+    hGamehandler::SharedInstance()->shopOpen = true;
+    hSound::SharedInstance()->Sound_Etc(overlay::kPopupSound);
 }
 
 ShopLayer::~ShopLayer() {
-    menulinks::setShopOpen(false);
+    hGamehandler::SharedInstance()->shopOpen = false;
 }
 
 bool ShopLayer::init() {
@@ -113,7 +114,7 @@ void ShopLayer::createShop(int type) {
 
 void ShopLayer::showGold() {
     if (goldNumber) goldNumber->removeFromParent();
-    auto number = menulinks::numberSprite(gold, kNumberPrefix, kAlignRight, 0);
+    auto number = hGamehandler::SharedInstance()->createNumSprite(gold, kNumberPrefix, kAlignRight, 0);
     number->setPosition(kGoldNumberAt);
     goldNumber = addChild(number, kNumberZ);
 }
@@ -171,8 +172,8 @@ void ShopLayer::createHintShop() {
 RefPtr<Sprite> ShopLayer::hintTab() {
     auto tab = overlay::frame(kHintTabSelected);
     tab->addChild(frameAt(kTimesFrame, kTimesAt));
-    auto number =
-        menulinks::numberSprite(std::min(hints, kHintShown), kNumberPrefix, kAlignCentre, kHintDigits);
+    auto number = hGamehandler::SharedInstance()->createNumSprite(std::min(hints, kHintShown), kNumberPrefix,
+                                                                  kAlignCentre, kHintDigits);
     number->setPosition(kHintNumberAt);
     hintNumber = tab->addChild(number);
     return tab;
@@ -186,7 +187,7 @@ void ShopLayer::changeNumSpr() {
 }
 
 void ShopLayer::menuCallback(MenuItem* item) {
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     int tag = item->getTag();
     if (tag == TAG_CLOSE) {
         removeFromParent();
@@ -236,7 +237,7 @@ void ShopLayer::update(float dt) {
 void ShopLayer::onKeyReleased(int keyCode, Event* event) {
     if (keyCode != kKeyBack) return;
     event->stopPropagation();
-    menulinks::playEffect(overlay::kButtonSound);
+    hSound::SharedInstance()->Sound_Etc(overlay::kButtonSound);
     if (closing_) return;
     closing_ = true;
     scheduleOnce([this](float) { removeFromParent(); }, overlay::kBackKeyCloseDelay, "close");

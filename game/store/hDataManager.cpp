@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "game/net/hNetworkManager.h"
 #include "game/store/CloudSnapshot.h"
 #include "game/store/JsonAccess.h"
 #include "game/store/ProgressRules.h"
@@ -70,13 +71,12 @@ hDataManager* hDataManager::SharedInstance() {
     return instance;
 }
 
-hDataManager::hDataManager() : hostLink_(StoreHostLink::direct()) {
+hDataManager::hDataManager() {
     for (auto& g : data_) g = Json::Value(Json::objectValue);
     allDataLoad();
 }
 
 void hDataManager::reloadForTests() {
-    hostLink_ = StoreHostLink::direct();
     batchDepth_ = 0;
     for (bool& u : unwritten_) u = false;
     allDataLoad();
@@ -372,21 +372,21 @@ void hDataManager::timeComparisonSave(int seconds) {
     record[g_RecordKey[RECORD_CHALLENGE_1ST]] = t.first;
     record[g_RecordKey[RECORD_CHALLENGE_2ND]] = t.second;
     record[g_RecordKey[RECORD_CHALLENGE_3RD]] = t.third;
-    if (place == progress::ChallengePlace::First && hostLink_.sendMessage)
-        hostLink_.sendMessage(kNewBestMessage, kNewBestTag, seconds);
+    if (place == progress::ChallengePlace::First)
+        hNetworkManager::SharedInstance()->JniMessage(kNewBestMessage, kNewBestTag, seconds);
     saveData(kStoreFiles[GROUP_RECORD]);
 }
 
 // ---- cloud snapshot
 
 void hDataManager::sendSnapshotIfSignedIn() {
-    if (hostLink_.signedIn && hostLink_.signedIn()) saveSnapshot();
+    if (hNetworkManager::SharedInstance()->signedIn) saveSnapshot();
 }
 
 void hDataManager::saveSnapshot() {
     const std::string text =
         cloud_snapshot::build(data_[GROUP_RECORD], data_[GROUP_GAME], data_[GROUP_ARRAY]);
-    if (hostLink_.sendSnapshot) hostLink_.sendSnapshot(text);
+    hNetworkManager::SharedInstance()->stringMessage(HOST_SNAPSHOT, text.c_str());
 }
 
 void hDataManager::loadSnapshot(const std::string& text) {

@@ -1,7 +1,7 @@
 // The single owner of everything the game remembers between runs: five JSON groups in memory, each
 // mirrored by one file in the writable folder and rewritten after every change. Keys and file names
 // are in DataKeys.h. While the player is signed in, some saves also hand the cloud snapshot to the
-// host (see StoreHostLink.h for the hook the bridge wires in).
+// host through the bridge (hNetworkManager).
 //
 // Files are replaced through a temporary file and a rename, so a failed write keeps the previous
 // file. A missing, empty or unreadable file resets its group to the defaults; an unreadable one is
@@ -15,7 +15,6 @@
 #include <string>
 
 #include "game/store/DataKeys.h"
-#include "game/store/StoreHostLink.h"
 
 class hDataManager {
 public:
@@ -66,9 +65,7 @@ public:
     void beginBatch();
     void endBatch();
 
-    StoreHostLink& hostLink() { return hostLink_; }
-
-    // Tests: forget any hooks and re-read the five files from the current writable folder.
+    // Tests: re-read the five files from the current writable folder.
     void reloadForTests();
 
 private:
@@ -85,5 +82,4 @@ private:
     Json::Value data_[GROUP_COUNT];
     int batchDepth_ = 0;
     bool unwritten_[GROUP_COUNT] = {};
-    StoreHostLink hostLink_;
 };

@@ -10,7 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/BridgeLinks.h"
+#include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
@@ -62,7 +62,7 @@ class BoardTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        links::resetForTests();
+        hNetworkManager::SharedInstance()->pauseRequested = false;
         hDataManager::SharedInstance()->reloadForTests();
         auto* gh = hGamehandler::SharedInstance();
         gh->rowNumColor = gh->colNumColor = 0;

@@ -69,7 +69,8 @@ void Renderer::setFillBlending(bool blend) {
 Renderer::~Renderer() = default;
 
 static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Texture* tex, const SDL_Rect& s,
-                               int w, int h, uint64_t frame) {
+                               int w, int h, uint64_t frame, bool& built) {
+    built = false;
     for (auto& e : cache.entries)
         if (e.source.get() == tex && e.w == w && e.h == h && e.src.x == s.x && e.src.y == s.y &&
             e.src.w == s.w && e.src.h == s.h) {
@@ -94,6 +95,7 @@ static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Te
     SDL_SetTextureAlphaMod(t, 255);
     bool ok = SDL_RenderCopy(r, t, &s, nullptr) == 0;
     SDL_SetRenderTarget(r, previous);
+    built = true;
     if (!ok) {
         SDL_DestroyTexture(scaled);
         return nullptr;
@@ -168,9 +170,13 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         bool opaque = color.a == kOpaqueAlpha && tex->opaqueMask().opaque(s.x, s.y, s.w, s.h);
         int w = int(dst.w), h = int(dst.h);
         bool stretched = w != s.w || h != s.h;
-        SDL_Texture* scaled = stretched && scaled_ && !tex->isRenderTarget() && w > 0 && h > 0
-                                  ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_)
-                                  : nullptr;
+        // Under a clip the renderer scales only the visible part: no kept copy then.
+        bool built = false;
+        SDL_Texture* scaled =
+            stretched && scaled_ && clips_.empty() && !tex->isRenderTarget() && w > 0 && h > 0
+                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built)
+                : nullptr;
+        if (built) restoreTarget();
         SDL_Texture* from = scaled ? scaled : t;
         SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
@@ -200,6 +206,15 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
 }
 
+raster::Pixels Renderer::softwareScreen() const {
+    raster::Pixels p{static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4};
+    if (!clips_.empty()) {
+        const PixelRect& c = clips_.back();
+        p.clipX = c.x, p.clipY = c.y, p.clipW = c.w, p.clipH = c.h;
+    }
+    return p;
+}
+
 bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
     if (!drawingToSoftwareScreen() || w <= 0 || h <= 0) return false;
     SDL_RenderFlush(sdl(r_));
@@ -226,7 +241,7 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     if (!raster::samplesWithin(region, s[0], s[1], s[2]) || !raster::samplesWithin(region, s[2], s[1], s[3]))
         return false;
     SDL_RenderFlush(sdl(r_));
-    raster::Pixels screen{static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4};
+    raster::Pixels screen = softwareScreen();
     raster::blendTriangle(screen, region, d[0], d[1], d[2], s[0], s[1], s[2], color);
     raster::blendTriangle(screen, region, d[2], d[1], d[3], s[2], s[1], s[3], color);
     return true;
@@ -258,6 +273,7 @@ const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
 void Renderer::restoreTarget() {
     Texture* t = !targets_.empty() ? targets_.back().texture : screen_.get();
     SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    applyClip();
 }
 
 void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
@@ -277,6 +293,36 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
     drawQuad(nullptr, {}, c, color);
 }
 
+void Renderer::pushClip(const Rect& design) {
+    Vec2 tl = toPixels({design.minX(), design.maxY()}), br = toPixels({design.maxX(), design.minY()});
+    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
+    int x1 = int(std::ceil(br.x)), y1 = int(std::ceil(br.y));
+    if (!clips_.empty()) {
+        const PixelRect& o = clips_.back();
+        x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w), y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl(r_), nullptr);
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    // An empty clip becomes one pixel off the target, so that it hides everything.
+    SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(sdl(r_), &r);
+}
+
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
     screen_ = screen;
     if (targets_.empty())
@@ -284,12 +330,15 @@ void Renderer::setScreen(const RefPtr<Texture>& screen) {
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
-    targets_.push_back({target, design});
+    targets_.push_back({target, design, std::move(clips_)});
+    clips_.clear();
     SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(target->handle()));
+    applyClip();
 }
 
 void Renderer::popTarget() {
     if (targets_.empty()) return;
+    clips_ = std::move(targets_.back().outerClips);
     targets_.pop_back();
     restoreTarget();
 }

@@ -75,8 +75,9 @@ private:
 }  // namespace
 
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, dst.width), y1 = std::min(y + h, dst.height);
+    int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
+    int x1 = std::min({x + w, dst.width, dst.clipX + dst.clipW}),
+        y1 = std::min({y + h, dst.height, dst.clipY + dst.clipH});
     if (x0 >= x1 || y0 >= y1) return;
     // Each channel's result depends on that channel alone: one table per channel, already shifted.
     unsigned inv = kFull - c.a, add[4] = {mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a};
@@ -123,8 +124,9 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int bx = minX >> kFixedBits, by = minY >> kFixedBits;
     int bw = (maxX - minX) >> kFixedBits, bh = (maxY - minY) >> kFixedBits;
     if (bw <= 0 || bh <= 0) return true;
-    int cx0 = std::max(bx, 0), cy0 = std::max(by, 0);
-    int cx1 = std::min(bx + bw, dst.width), cy1 = std::min(by + bh, dst.height);
+    int cx0 = std::max({bx, 0, dst.clipX}), cy0 = std::max({by, 0, dst.clipY});
+    int cx1 = std::min({bx + bw, dst.width, dst.clipX + dst.clipW});
+    int cy1 = std::min({by + bh, dst.height, dst.clipY + dst.clipH});
     bx = cx0, by = cy0, bw = cx1 - cx0, bh = cy1 - cy0;
 
     if (!samplesWithin(src, s0, s1, s2)) return false;

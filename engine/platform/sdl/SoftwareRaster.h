@@ -13,6 +13,8 @@ namespace engine::raster {
 struct Pixels {
     uint32_t* data = nullptr;
     int width = 0, height = 0, pitch = 0;  // pitch in pixels
+    int clipX = 0, clipY = 0, clipW = 1 << 30,
+        clipH = 1 << 30;  // drawing stays inside, as within width × height
 };
 
 struct SourcePixels {

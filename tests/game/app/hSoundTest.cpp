@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/Audio.h"
-#include "game/app/BridgeLinks.h"
 #include "game/app/hSound.h"
 #include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
@@ -13,7 +12,6 @@ class hSoundTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        links::resetForTests();
         hDataManager::SharedInstance()->reloadForTests();
     }
 };

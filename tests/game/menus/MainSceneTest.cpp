@@ -5,6 +5,8 @@
 #include "game/menus/MenuFixture.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/net/MultiGameScene.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
 
 using namespace engine;
@@ -126,7 +128,7 @@ TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
         {{43, 1130}, {{125, 0, 0}}, "MainScene", "NoticeLayer", 9},  // quit
     };
     for (const Case& c : cases) {
-        mainlinks::setMainBanner(99);
+        hGamehandler::SharedInstance()->mainBanner = 99;
         MainScene* menu = run();
         messages.clear();
         tap(c.at);
@@ -206,9 +208,8 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
         int code, value1, rewardGold, goldAfter;
     };
     const Case cases[] = {
-        {212, 0, 0, 8300}, {212, 3, 0, 8800}, {213, 0, 50, 8850}, {213, 0, 0, 8850},
-        {200, 0, 0, 8850}, {201, 0, 0, 8850}, {205, 0, 0, 8850},  {207, 0, 0, 8850},
-        {208, 0, 0, 8850}, {209, 0, 0, 8850}, {202, 0, 0, 8850},
+        {212, 0, 0, 8300}, {212, 3, 0, 8800}, {213, 0, 50, 8850}, {213, 0, 0, 8850}, {200, 0, 0, 8850},
+        {201, 0, 0, 8850}, {205, 0, 0, 8850}, {207, 0, 0, 8850},  {208, 0, 0, 8850}, {209, 0, 0, 8850},
     };
     for (const Case& c : cases) push(c.code, c.value1);
     for (const Case& c : cases) {
@@ -231,11 +232,29 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
 
     // With the shop open the purchase is the shop's to credit: once, not twice.
     tap({361, 1129});
-    ASSERT_TRUE(mainlinks::shopOpen());
+    ASSERT_TRUE(hGamehandler::SharedInstance()->shopOpen);
     push(212, 3);
     frames(3);
     EXPECT_TRUE(net->messageQueue.empty());
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 8850 + 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneTest, ConnectedRoomOpensTheVersusScene) {
+    setDailyState(20261222, 1, 300);
+    run();
+    net->messageQueue.push_back(MessageStack::createWithStack(202));
+    frames(2);
+    EXPECT_TRUE(net->messageQueue.empty());
+    Scene* running = Engine::get().director().getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* versus = dynamic_cast<MultiGameScene*>(running->getChildren().front().get());
+    ASSERT_NE(versus, nullptr);
+    EXPECT_EQ(hGamehandler::SharedInstance()->gameMode, hGamehandler::kVersus);
+    EXPECT_NE(versus->startLayer, nullptr);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
-#include "game/menus/MainLinks.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/store/StoreFixture.h"
 
 class MenuTest : public StoreTest {
@@ -22,7 +22,7 @@ protected:
         net->messageQueue.clear();
         net->rewardGold = 0;
         net->languageIndex = -1;
-        mainlinks::setMainBanner(99);
+        hGamehandler::SharedInstance()->mainBanner = 99;
         setDate(20261222);
     }
     // The local date as YYYYMMDD, at noon.

@@ -3,7 +3,6 @@
 
 #include "engine/services/HostCalls.h"
 #include "game/net/EntryPoints.h"
-#include "game/net/GameLinks.h"
 #include "game/net/hNetworkManager.h"
 #include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
@@ -22,7 +21,6 @@ protected:
                                                     });
         store = hDataManager::SharedInstance();
         store->reloadForTests();
-        gamelinks::wireStore();
         signIn(false);
     }
     void signIn(bool in) {

@@ -10,6 +10,7 @@
 #include "game/app/ScenePattern.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/net/hNetworkManager.h"
 #include "game/puzzle/GameUI.h"
 #include "game/puzzle/core/SaveText.h"
 #include "game/shop/ShopLayer.h"
@@ -302,10 +303,10 @@ TEST_F(BoardHintSaveTest, PauseComesFromThePauseButtonAndFromTheHostUnlessCovere
         auto* board = open(k.mode, 0);
         hGamehandler::SharedInstance()->shopOpen = k.shopOpen;
         board->finished = k.finished;
-        links::setPauseRequested(true);
+        hNetworkManager::SharedInstance()->pauseRequested = true;
         frames(1);
         EXPECT_EQ(childOf<PopupLayer>(board, 8) != nullptr, k.opens) << k.what;
-        EXPECT_FALSE(links::pauseRequested()) << k.what;
+        EXPECT_FALSE(hNetworkManager::SharedInstance()->pauseRequested) << k.what;
         hGamehandler::SharedInstance()->shopOpen = false;
     }
 }

@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include "game/app/BridgeLinks.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 #include "support/BoardFixture.h"

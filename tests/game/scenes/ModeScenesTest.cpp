@@ -6,13 +6,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/services/Image.h"
-#include "game/menus/MainLinks.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
 #include "game/menus/PopupLayer.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/ResultLayer.h"
-#include "game/scenes/SelectLinks.h"
 #include "game/scenes/SingleGameScene.h"
 #include "game/scenes/SpecialGameScene.h"
 
@@ -26,13 +24,6 @@ protected:
         OverlayTest::SetUp();
         handler->specialSize = handler->specialCut = handler->specialPack = handler->specialPiece = 0;
         handler->openPackageRequest = false;
-        mainlinks::wireSelectScreens();  // as the launch does
-    }
-    void TearDown() override {
-        SelectLinks::mainMenu = nullptr;
-        SelectLinks::addPopup = nullptr;
-        SelectLinks::shop = nullptr;
-        OverlayTest::TearDown();
     }
 
     template <typename S>

@@ -1,5 +1,5 @@
 // A headless engine with the sheets loaded, a fresh store in the test's writable folder, the selection
-// flags of hGamehandler at rest, and recorders on the screens the selection screens open.
+// flags of hGamehandler at rest, and counts of the screens the selection screens open.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +12,10 @@
 #include "engine/services/Audio.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
+#include "game/menus/MainScene.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SelectLinks.h"
+#include "game/scenes/SingleGameScene.h"
+#include "game/shop/addPopupLayer.h"
 #include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
 
@@ -34,28 +36,7 @@ protected:
         h->openPackageRequest = h->openShopRequest = h->refreshPageRequest = h->shopOpen = false;
         h->refreshPack = 0;
         games = menus = 0;
-        popups.clear();
-        savedSingleGame_ = SelectLinks::singleGame;
-        savedMainMenu_ = SelectLinks::mainMenu;
-        SelectLinks::singleGame = [this] {
-            ++games;
-            return engine::Scene::create();
-        };
-        SelectLinks::mainMenu = [this] {
-            ++menus;
-            return engine::Scene::create();
-        };
-        SelectLinks::addPopup = [this](int kind) {
-            popups.push_back(kind);
-            return engine::RefPtr<engine::Node>();
-        };
-        SelectLinks::shop = nullptr;
-    }
-    void TearDown() override {
-        SelectLinks::singleGame = savedSingleGame_;
-        SelectLinks::mainMenu = savedMainMenu_;
-        SelectLinks::addPopup = nullptr;
-        EngineTest::TearDown();
+        seen_ = nullptr;
     }
 
     hDataManager* store() { return hDataManager::SharedInstance(); }
@@ -82,6 +63,26 @@ protected:
         touch(Phase::Ended, to);
     }
     void seconds(float s) { frames(int(s * 60 + 0.5f)); }
+
+    // Runs frames, counting each classic game scene and main menu that comes to run.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            EngineTest::frames(1);
+            engine::Scene* running = engine::Engine::get().director().getRunningScene();
+            if (!running || running == seen_ || running->getChildren().empty()) continue;
+            seen_ = running;
+            engine::Node* root = running->getChildren().front().get();
+            games += dynamic_cast<SingleGameScene*>(root) != nullptr;
+            menus += dynamic_cast<MainScene*>(root) != nullptr;
+        }
+    }
+
+    // The types of the reward and package popups open on the running screen, oldest first.
+    static std::vector<int> popups() {
+        std::vector<int> types;
+        collectPopups(engine::Engine::get().director().getRunningScene(), types);
+        return types;
+    }
 
     // The number a digit holder shows, read from its digit frames ("<prefix><d>.png").
     static std::string digits(const engine::Node* holder) {
@@ -117,9 +118,12 @@ protected:
     }
 
     int games = 0, menus = 0;
-    std::vector<int> popups;
 
 private:
-    // The real screens, back in place for the next test.
-    std::function<engine::RefPtr<engine::Scene>()> savedSingleGame_, savedMainMenu_;
+    static void collectPopups(const engine::Node* n, std::vector<int>& out) {
+        if (!n) return;
+        if (auto* p = dynamic_cast<const addPopupLayer*>(n)) out.push_back(p->getPopupType());
+        for (const auto& c : n->getChildren()) collectPopups(c.get(), out);
+    }
+    const engine::Scene* seen_ = nullptr;
 };

@@ -186,6 +186,7 @@ TEST_F(SelectSceneTest, BackKeyLeavesForMainMenu) {
     openSelect();
     Engine::get().events().dispatchKey(kKeyBack, true);
     Engine::get().events().dispatchKey(kKeyBack, false);
+    frames(1);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(soundCount("button.ogg"), 1);
 }

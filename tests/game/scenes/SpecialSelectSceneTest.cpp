@@ -93,7 +93,7 @@ TEST_F(SpecialSelectSceneTest, TapWritesPackSelectionAndOpensPiecePopup) {
     EXPECT_EQ(h->specialSize, 10);
     EXPECT_EQ(h->specialCut, 5);
     EXPECT_EQ(h->specialPack, 1);
-    EXPECT_EQ(popups, std::vector<int>{SpecialSelectScene::kPiecePopup});
+    EXPECT_EQ(popups(), std::vector<int>{SpecialSelectScene::kPiecePopup});
 
     store()->saveArrayData(ARRAY_SPECIAL, kTrailingSlot, 2);
     openSpecial();
@@ -109,14 +109,17 @@ TEST_F(SpecialSelectSceneTest, FrameRequestsAndPackageButton) {
     openSpecial();
     ASSERT_NE(layer_->menu()->getChildByTag(SpecialSelectScene::kPackageButton), nullptr);
     tap({632, 1130});
-    EXPECT_EQ(popups, std::vector<int>{SpecialSelectScene::kPackagePopup});
+    EXPECT_EQ(popups(), std::vector<int>{SpecialSelectScene::kPackagePopup});
     EXPECT_EQ(soundCount("button.ogg"), 1);
 
+    // back from a piece's result: the pack just played is still chosen
     hGamehandler* h = hGamehandler::SharedInstance();
+    h->stageNum = 0, h->specialSize = 10, h->specialCut = 2, h->specialPack = 1;
+    h->stageKey = ARRAY_SPECIAL_10_2;
     h->openPackageRequest = true;
     frames(1);
     EXPECT_FALSE(h->openPackageRequest);
-    EXPECT_EQ(popups.back(), SpecialSelectScene::kPiecePopup);
+    EXPECT_EQ(popups().back(), SpecialSelectScene::kPiecePopup);
 
     // a pack opened elsewhere is redrawn on the next frame
     store()->saveArrayData(ARRAY_SPECIAL, 5, PACK_OPEN);

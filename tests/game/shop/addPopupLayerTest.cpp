@@ -2,6 +2,7 @@
 // peek, purchase and touch band.
 #include "engine/scene/Scale9Sprite.h"
 #include "game/menus/MenuFixture.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
 
 using namespace engine;
@@ -20,7 +21,12 @@ protected:
     }
     // Pack 2 of the 10 × 10 kind cut in 2 × 2: "special" entry 1, pieces 4 to 7 of "special_10_2".
     void choosePack(int state) {
-        mainlinks::setSpecialSelection({1, 10, 2, 2, ARRAY_SPECIAL_10_2});
+        hGamehandler* h = hGamehandler::SharedInstance();
+        h->stageNum = 1;
+        h->specialSize = 10;
+        h->specialCut = 2;
+        h->specialPack = 2;
+        h->stageKey = ARRAY_SPECIAL_10_2;
         store->saveArrayData(ARRAY_SPECIAL, 1, state);
     }
     int piece(int p) { return store->loadArrayData(ARRAY_SPECIAL_10_2, 4 + p); }
@@ -73,7 +79,7 @@ TEST_F(AddPopupTest, CalendarChecksTakenDaysAndHighlightsToday) {
     }
     tap({363, 366});  // get
     EXPECT_FALSE(stillOpen());
-    EXPECT_FALSE(mainlinks::popupOpen());
+    EXPECT_FALSE(hGamehandler::SharedInstance()->popupOpen);
 }
 
 TEST_F(AddPopupTest, BackKeyClosesThePopupATenthOfASecondLater) {
@@ -88,7 +94,7 @@ TEST_F(AddPopupTest, BackKeyClosesThePopupATenthOfASecondLater) {
     EXPECT_TRUE(stillOpen());
     frames(5);
     EXPECT_FALSE(stillOpen());
-    EXPECT_FALSE(mainlinks::popupOpen());
+    EXPECT_FALSE(hGamehandler::SharedInstance()->popupOpen);
 }
 
 TEST_F(AddPopupTest, PackageNeedsMoreThanItsPrice) {

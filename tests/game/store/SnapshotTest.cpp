@@ -88,10 +88,12 @@ TEST_F(StoreTest, OnlyCarriedSinglesSendASnapshotWhileSignedIn) {
 TEST_F(StoreTest, TheSnapshotCarriesTheNewValueBeforeItsFileIsWritten) {
     signIn();
     std::string fileWhenSent;
-    store->hostLink().sendSnapshot = [&](const std::string& text) {
-        texts.push_back({47, text});
-        fileWhenSent = readFile("iScoreData.json");
-    };
+    engine::Engine::get().host().registerStatic(kNetworkJniClass, "doStrMessage", "(ILjava/lang/String;)V",
+                                                [&](const engine::HostArgs& a) {
+                                                    texts.push_back({47, std::get<std::string>(a[1])});
+                                                    fileWhenSent = readFile("iScoreData.json");
+                                                    return engine::HostValue{};
+                                                });
     store->saveGameData(GAME_GOLD, 4321);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].text.find("\"gameGold\":4321"), std::string::npos);

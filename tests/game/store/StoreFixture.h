@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/services/HostCalls.h"
+#include "game/net/hNetworkManager.h"
 #include "game/store/hDataManager.h"
 #include "support/EngineFixture.h"
 
@@ -19,23 +20,22 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto& host = engine::Engine::get().host();
-        host.registerStatic(kHostBridgeClass, "doStrMessage", "(ILjava/lang/String;)V",
+        host.registerStatic(kNetworkJniClass, "doStrMessage", "(ILjava/lang/String;)V",
                             [this](const engine::HostArgs& a) {
                                 texts.push_back({std::get<int64_t>(a[0]), std::get<std::string>(a[1])});
                                 return engine::HostValue{};
                             });
-        host.registerStatic(kHostBridgeClass, "doJniMessage", "(III)V", [this](const engine::HostArgs& a) {
+        host.registerStatic(kNetworkJniClass, "doJniMessage", "(III)V", [this](const engine::HostArgs& a) {
             messages.push_back(
                 {int(std::get<int64_t>(a[0])), int(std::get<int64_t>(a[1])), int(std::get<int64_t>(a[2]))});
             return engine::HostValue{};
         });
+        hNetworkManager::SharedInstance()->signedIn = false;
         store = hDataManager::SharedInstance();
         store->reloadForTests();
     }
 
-    void signIn(bool on = true) {
-        store->hostLink().signedIn = [on] { return on; };
-    }
+    void signIn(bool on = true) { hNetworkManager::SharedInstance()->signedIn = on; }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string readFile(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
