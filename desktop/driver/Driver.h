@@ -39,6 +39,9 @@ private:
     // Waits until at most `keep` screenshots are still being written; keeps the first failure.
     void finishShots(size_t keep);
     std::string dump(const std::string& name);
+    // Waits (in real time) until every HTTP transfer has answered and its answer has run, then one frame.
+    std::string settle();
+    static constexpr int kSettleSeconds = 30, kSettlePollMs = 2;
     engine::Application& app_;
     engine::HeadlessPlatform& platform_;
     std::string out_;

@@ -30,7 +30,11 @@ public:
     // Maps design space onto the current target: (0,0)-(w,h) in design units fills it.
     void setDesignSize(Size design) { design_ = design; }
     Size designSize() const { return design_; }
+    // The screen's size in pixels, or the letterbox's when one is set; a target's when drawing into one.
     void outputSize(int& w, int& h) const;
+    // The part of the window the screen is drawn into (pixels from the top-left); an empty rect: all of it.
+    // What lies outside keeps the clear colour.
+    void setViewport(const Rect& pixels);
 
     void clear(Color4B c);
     void present();
@@ -80,7 +84,9 @@ private:
     };
     Vec2 toPixels(Vec2 p) const;
     void setFillBlending(bool blend);
-    bool drawingToSoftwareScreen() const { return softPixels_ && targets_.empty() && !screen_; }
+    bool drawingToSoftwareScreen() const {
+        return softPixels_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;
+    }
     raster::Pixels softwareScreen() const;  // with the clip in force
     bool blendFillDirect(int x, int y, int w, int h, Color4B color);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
@@ -95,6 +101,7 @@ private:
     Size design_{720, 1280};
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;
+    Rect viewport_;
     int drawCalls_ = 0;
     uint64_t frame_ = 0;  // screens cleared so far
     std::unique_ptr<ScaledCache> scaled_;

@@ -116,7 +116,19 @@ void Renderer::outputSize(int& w, int& h) const {
         h = screen_->height();
         return;
     }
+    if (viewport_.size.width > 0) {
+        w = int(viewport_.size.width);
+        h = int(viewport_.size.height);
+        return;
+    }
     SDL_GetRendererOutputSize(sdl(r_), &w, &h);
+}
+
+void Renderer::setViewport(const Rect& pixels) {
+    viewport_ = pixels;
+    if (!targets_.empty() || screen_) return;
+    SDL_Rect r{int(pixels.origin.x), int(pixels.origin.y), int(pixels.size.width), int(pixels.size.height)};
+    SDL_RenderSetViewport(sdl(r_), pixels.size.width > 0 ? &r : nullptr);
 }
 
 Vec2 Renderer::toPixels(Vec2 p) const {
@@ -273,6 +285,7 @@ const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
 void Renderer::restoreTarget() {
     Texture* t = !targets_.empty() ? targets_.back().texture : screen_.get();
     SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    if (!t) setViewport(viewport_);  // switching targets resets it
     applyClip();
 }
 
