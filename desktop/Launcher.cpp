@@ -64,7 +64,8 @@ DesktopHost::Config hostConfig(const Options& o) {
     return c;
 }
 
-int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app) {
+int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app,
+                const DriverHooks& hooks) {
     std::ifstream in(o.script);
     if (!in) return fail(2, "cannot read the script " + o.script);
     std::stringstream text;
@@ -78,6 +79,8 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
+    if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
     d.addCommand("solve", driver::solveCommand(d));
     driver::addVersusCommands(d, host.versus(), o.out + "/host.log");
     return d.run(text.str());
@@ -104,7 +107,7 @@ WindowState startingWindow(const Options& o, const std::string& data) {
 
 }  // namespace
 
-int launch(const std::vector<std::string>& args, const std::string& executable) {
+int launch(const std::vector<std::string>& args, const std::string& executable, const DriverHooks& hooks) {
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
@@ -167,7 +170,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         std::string stage = o.playStage;
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
-    int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
+    int rc = headless ? runHeadless(o, *headless, *app, hooks) : runWindow(o, *window, *app);
     if (window) {
         WindowState left;
         window->windowedSize(left.width, left.height);
