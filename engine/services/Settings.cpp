@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 
@@ -18,8 +19,7 @@ Json::Value& Settings::values() {
         auto& files = Engine::get().files();
         std::string text = files.getStringFromFile(files.getWritablePath() + kFileName);
         Json::Value parsed;
-        Json::Reader reader;
-        if (!text.empty() && reader.parse(text, parsed) && parsed.isObject()) *values_ = parsed;
+        if (!text.empty() && json::parse(text, parsed) && parsed.isObject()) *values_ = parsed;
     }
     return *values_;
 }
@@ -44,11 +44,21 @@ double Settings::getDoubleForKey(const std::string& key, double def) {
     return v.isNumeric() ? v.asDouble() : def;
 }
 
-void Settings::setStringForKey(const std::string& key, const std::string& v) { values()[key] = v; }
-void Settings::setIntegerForKey(const std::string& key, int v) { values()[key] = v; }
-void Settings::setBoolForKey(const std::string& key, bool v) { values()[key] = v; }
-void Settings::setDoubleForKey(const std::string& key, double v) { values()[key] = v; }
-void Settings::deleteValueForKey(const std::string& key) { values().removeMember(key); }
+void Settings::setStringForKey(const std::string& key, const std::string& v) {
+    values()[key] = v;
+}
+void Settings::setIntegerForKey(const std::string& key, int v) {
+    values()[key] = v;
+}
+void Settings::setBoolForKey(const std::string& key, bool v) {
+    values()[key] = v;
+}
+void Settings::setDoubleForKey(const std::string& key, double v) {
+    values()[key] = v;
+}
+void Settings::deleteValueForKey(const std::string& key) {
+    values().removeMember(key);
+}
 
 bool Settings::flush() {
     auto& files = Engine::get().files();
@@ -56,6 +66,8 @@ bool Settings::flush() {
     return files.writeStringToFile(writer.write(values()), files.getWritablePath() + kFileName);
 }
 
-void Settings::reload() { values_.reset(); }
+void Settings::reload() {
+    values_.reset();
+}
 
 }  // namespace engine
