@@ -20,6 +20,7 @@
 #include "game/scenes/SpecialSelectScene.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/addPopupLayer.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -223,7 +224,7 @@ void MainScene::dailyHintCheck() {
     store()->saveTimeData(TIME_HINTDAY, unsigned(today));
     int daily = store()->loadGameData(GAME_DAILY);
     int d = daily % 7;  // a negative count gives a negative day, which adds nothing
-    int gold = store()->loadGameData(GAME_GOLD) + (d >= 0 ? kDailyGold[d] : 0);
+    int gold = creditBalance(store()->loadGameData(GAME_GOLD), d >= 0 ? kDailyGold[d] : 0);
     store()->saveGameData(GAME_DAILY, d + 1);
     store()->saveGameData(GAME_GOLD, gold);
     openOverlay(addPopupLayer::createAddPopup(kDailyRewardPopup), kPopupZ);
@@ -241,7 +242,7 @@ void MainScene::showGold(Vec2 at) {
 }
 
 void MainScene::addGold(int gold) {
-    shownGold_ += gold;
+    shownGold_ = creditBalance(store()->loadGameData(GAME_GOLD), gold);
     showGold(kGoldRedrawAt);
     store()->saveGameData(GAME_GOLD, shownGold_);
 }

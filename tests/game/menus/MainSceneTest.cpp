@@ -6,6 +6,7 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
 #include "game/shop/addPopupLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -238,4 +239,28 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 8850 + 500);
 }
 
+}  // namespace
+
+namespace {
+
+// Balances saturate at their documented maximum instead of wrapping round.
+TEST_F(MainSceneTest, GoldSaturatesAtItsMaximum) {
+    setDailyState(20261221, 6, 2147483647);  // a stored balance beyond the maximum
+    setDate(20261222);
+    build();
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+
+    setDailyState(20261222, 1, 300);
+    MainScene* menu = run();
+    for (int i = 0; i < 3; ++i) {
+        net->rewardGold = 999999999;
+        net->messageQueue.push_back(MessageStack::createWithStack(STACK_REWARD, 0));
+        frames(1);
+    }
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+    EXPECT_EQ(menu->shownGold(), kMaxBalance);
+    net->messageQueue.push_back(MessageStack::createWithStack(STACK_PURCHASE, 3));
+    frames(1);
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+}
 }  // namespace
