@@ -1,5 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
@@ -17,13 +20,15 @@
 namespace engine {
 
 namespace {
-Engine* g_engine = nullptr;
-}
+std::atomic<Engine*> g_engine{nullptr};
+// Held while the engine is published or withdrawn and while another thread posts to its queue.
+std::mutex g_lifetime;
+}  // namespace
 
 void Engine::startup(std::unique_ptr<Platform> platform) {
     shutdown();
-    g_engine = new Engine();
-    Engine& e = *g_engine;
+    auto* made = new Engine();
+    Engine& e = *made;
     e.platform_ = std::move(platform);
     e.queue_ = std::make_unique<MainThreadQueue>();
     e.events_ = std::make_unique<EventDispatcher>();
@@ -36,20 +41,41 @@ void Engine::startup(std::unique_ptr<Platform> platform) {
     e.host_ = std::make_unique<HostCalls>();
     e.clock_ = std::make_unique<Clock>();
     e.director_ = std::make_unique<Director>();
+    std::lock_guard<std::mutex> lock(g_lifetime);
+    g_engine = made;
 }
 
 void Engine::shutdown() {
-    if (!g_engine) return;
-    delete g_engine;
-    g_engine = nullptr;
+    Engine* gone;
+    {
+        std::lock_guard<std::mutex> lock(g_lifetime);
+        gone = g_engine.exchange(nullptr);
+    }
+    delete gone;
 }
 
-Engine& Engine::get() { return *g_engine; }
-bool Engine::exists() { return g_engine != nullptr; }
+bool Engine::postToMain(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(g_lifetime);
+    Engine* e = g_engine;
+    if (!e) return false;
+    e->queue_->post(std::move(work));
+    return true;
+}
 
-Dialogs& Engine::dialogs() { return platform_->dialogs(); }
+Engine& Engine::get() {
+    return *g_engine;
+}
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
-Renderer* Engine::renderer() { return platform_ ? platform_->renderer() : nullptr; }
+Dialogs& Engine::dialogs() {
+    return platform_->dialogs();
+}
+
+Renderer* Engine::renderer() {
+    return platform_ ? platform_->renderer() : nullptr;
+}
 
 void Engine::setDesignSize(Size s) {
     design_ = s;
