@@ -8,6 +8,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -52,6 +53,7 @@ void Engine::shutdown() {
         gone = g_engine.exchange(nullptr);
     }
     delete gone;
+    if (gone) releaseFonts();
 }
 
 bool Engine::postToMain(std::function<void()> work) {
