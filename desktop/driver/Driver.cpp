@@ -4,13 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 
 namespace driver {
@@ -55,21 +57,30 @@ std::string Driver::shot(const std::string& name) {
 std::string Driver::dump(const std::string& name) {
     Json::Value v;
     Engine::get().director().dumpScene(v);
-    std::ofstream f(out_ + "/" + name);
-    Json::StyledStreamWriter w("  ");
-    w.write(f, v);
-    return f ? "" : "dump: cannot write " + name;
+    const std::string path = out_ + "/" + name;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) return "dump: will not write through the link " + name;
+    std::ostringstream text;
+    Json::StyledStreamWriter("  ").write(text, v);
+    // Through a temporary file and a rename, as shot does: a reader never sees half a file.
+    return Engine::get().files().writeStringToFile(text.str(), path) ? "" : "dump: cannot write " + name;
 }
 
 std::string Driver::execute(const Command& c) {
     const auto& a = c.args;
     if (auto it = extra_.find(c.name); it != extra_.end()) return it->second(a);
-    if (c.name == "frames") frames(integer(a[0]));
-    else if (c.name == "wait") frames(std::lround(num(a[0]) * 60));
-    else if (c.name == "down") touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "move") touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "up") touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "cancel") touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
+    if (c.name == "frames")
+        frames(integer(a[0]));
+    else if (c.name == "wait")
+        frames(std::lround(num(a[0]) * 60));
+    else if (c.name == "down")
+        touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "move")
+        touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "up")
+        touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "cancel")
+        touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
     else if (c.name == "tap") {
         touch(Phase::Began, 0, num(a[0]), num(a[1]));
         frames(1);
@@ -91,11 +102,16 @@ std::string Driver::execute(const Command& c) {
         Engine::get().events().dispatchKey(engine::kKeyBack, true);
         Engine::get().events().dispatchKey(engine::kKeyBack, false);
         frames(1);
-    } else if (c.name == "background") app_.applicationDidEnterBackground();
-    else if (c.name == "foreground") app_.applicationWillEnterForeground();
-    else if (c.name == "resize") app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
-    else if (c.name == "shot") return shot(a[0]);
-    else if (c.name == "dump") return dump(a[0]);
+    } else if (c.name == "background")
+        app_.applicationDidEnterBackground();
+    else if (c.name == "foreground")
+        app_.applicationWillEnterForeground();
+    else if (c.name == "resize")
+        app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
+    else if (c.name == "shot")
+        return shot(a[0]);
+    else if (c.name == "dump")
+        return dump(a[0]);
     return "";
 }
 

@@ -18,7 +18,9 @@ std::string withSlash(std::string d) {
 }
 }  // namespace
 
-void FileUtils::setAssetsRoot(const std::string& dir) { assets_ = withSlash(dir); }
+void FileUtils::setAssetsRoot(const std::string& dir) {
+    assets_ = withSlash(dir);
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     writable_ = withSlash(dir);
@@ -54,7 +56,7 @@ bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& o
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
     std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);  // never through a link
     if (fd < 0) return false;
     size_t done = 0;
     while (done < data.size()) {
@@ -71,6 +73,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return true;
 }
 
-bool FileUtils::removeFile(const std::string& fullPath) const { return std::remove(fullPath.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    return std::remove(fullPath.c_str()) == 0;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "desktop/driver/Driver.h"
@@ -23,11 +24,12 @@ public:
         auto bg = Sprite::createRect({720, 1280}, {90, 90, 90});
         bg->setAnchorPoint({0, 0});
         addChild(bg, -1);
-        auto button = MenuItemSprite::create(Sprite::createRect({200, 100}, {250, 200, 0}), nullptr, [](MenuItem*) {
-            auto next = Scene::create();
-            next->addChild(engine::create<SecondScreen>());
-            Engine::get().director().replaceSceneWithFade(next, 0.5f);
-        });
+        auto button =
+            MenuItemSprite::create(Sprite::createRect({200, 100}, {250, 200, 0}), nullptr, [](MenuItem*) {
+                auto next = Scene::create();
+                next->addChild(engine::create<SecondScreen>());
+                Engine::get().director().replaceSceneWithFade(next, 0.5f);
+            });
         button->setPosition(360, 300);
         addChild(Menu::create(button));
         return true;
@@ -111,6 +113,31 @@ TEST_F(DriverTest, ExtraCommandsRunAndTheirErrorsStopTheScript) {
     EXPECT_EQ(d.run("host setUuid \"id 1\"\n"), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"setUuid", "id 1"}));
     EXPECT_EQ(d.run("frames 1\nhost\n"), 2);
+}
+
+// A link planted in the output folder, under the dump's name or its temporary name, is never written
+// through; the file it points at is untouched.
+TEST_F(DriverTest, DumpRefusesLinksInTheOutputFolder) {
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    const std::string out = dir_ + "/out", victim = dir_ + "/victim.txt";
+    std::filesystem::create_directories(out);
+    driver::Driver d(app, *platform_, out);
+    for (const char* planted : {"state.json", "state.json.tmp"}) {
+        std::ofstream(victim, std::ios::trunc) << "keep";
+        std::filesystem::remove(out + "/state.json");
+        std::filesystem::remove(out + "/state.json.tmp");
+        std::filesystem::create_symlink(victim, out + "/" + planted);
+        EXPECT_NE(d.run("frames 1\ndump state.json\n"), 0) << planted;
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << planted;
+    }
+    std::filesystem::remove(out + "/state.json.tmp");
+    EXPECT_EQ(d.run("dump fresh.json\n"), 0);
+    Json::Value v;
+    std::ifstream in(out + "/fresh.json");
+    EXPECT_TRUE(Json::Reader().parse(in, v));
+    EXPECT_FALSE(std::filesystem::exists(out + "/fresh.json.tmp"));
 }
 
 }  // namespace
