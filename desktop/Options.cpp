@@ -1,13 +1,15 @@
 #include "desktop/Options.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <regex>
 
 #include "desktop/PlayShortcut.h"
 
 namespace {
-// The game's language indexes; -1 is the "not reported" value, which also means English.
-constexpr long kLowestLanguage = -1, kHighestLanguage = 15;
+// Any index the game can be told: those without a table of their own mean English.
+constexpr long kLowestLanguage = INT_MIN, kHighestLanguage = INT_MAX;
 
 bool parseSize(const std::string& s, int& w, int& h) {
     std::smatch m;
@@ -71,9 +73,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--lang") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
+            errno = 0;
             long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < kLowestLanguage || n > kHighestLanguage) {
-                error = "--lang needs a language index (0 to 15), not '" + v + "'";
+            if (v.empty() || *end || errno == ERANGE || n < kLowestLanguage || n > kHighestLanguage) {
+                error =
+                    "--lang needs a language index (an integer; 0 to 15 name a language), not '" + v + "'";
                 return std::nullopt;
             }
             o.lang = int(n);
