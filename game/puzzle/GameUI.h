@@ -1,6 +1,8 @@
 // The board layer: the puzzle's lines and cells, the grid, the row and column bars, the three input
 // pads and their touches, undo and redo, the clock and completion. Each mode's game scene derives from
-// it and adds its own decorations and what happens on completion.
+// it and adds its own decorations and what happens on completion. The definitions are split by concern
+// over GameUI.cpp (set-up, frame), GameUIDraw, GameUIEntry (cells, undo), GameUIPads, GameUITouch,
+// GameUIPenTouch, GameUIHints and GameUIClockSave.
 #pragma once
 
 #include <string>

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
-#include "game/app/BridgeLinks.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;

@@ -1,5 +1,6 @@
 // One popup with three faces: the daily-reward calendar, the special-piece popup (play, peek at or
-// unlock a pack's pieces) and the special-package offer (ten packs for gold).
+// unlock a pack's pieces) and the special-package offer (ten packs for gold). The frame is in
+// addPopupLayer.cpp, each face in addPopupLayerDaily, addPopupLayerPieces and addPopupLayerPackage.
 #pragma once
 
 #include "engine/core/Events.h"

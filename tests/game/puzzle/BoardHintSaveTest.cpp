@@ -10,6 +10,7 @@
 #include "game/app/ScenePattern.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/net/hNetworkManager.h"
 #include "game/puzzle/GameUI.h"
 #include "game/puzzle/core/SaveText.h"
 #include "game/shop/ShopLayer.h"

@@ -2,6 +2,7 @@
 // peek, purchase and touch band.
 #include "engine/scene/Scale9Sprite.h"
 #include "game/menus/MenuFixture.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
 
 using namespace engine;
