@@ -22,8 +22,9 @@ namespace engine {
 
 namespace {
 std::atomic<Engine*> g_engine{nullptr};
-// Held while the engine is published or withdrawn and while another thread posts to its queue.
+// Held while the engine opens or closes its queue to other threads and while one posts to it.
 std::mutex g_lifetime;
+bool g_accepting = false;
 }  // namespace
 
 void Engine::startup(std::unique_ptr<Platform> platform) {
@@ -44,22 +45,25 @@ void Engine::startup(std::unique_ptr<Platform> platform) {
     e.director_ = std::make_unique<Director>();
     std::lock_guard<std::mutex> lock(g_lifetime);
     g_engine = made;
+    g_accepting = true;
 }
 
 void Engine::shutdown() {
     Engine* gone;
     {
         std::lock_guard<std::mutex> lock(g_lifetime);
-        gone = g_engine.exchange(nullptr);
+        g_accepting = false;
+        gone = g_engine;
     }
-    delete gone;
+    delete gone;  // the engine stays reachable from the main thread while it takes itself apart
+    g_engine = nullptr;
     if (gone) releaseFonts();
 }
 
 bool Engine::postToMain(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(g_lifetime);
     Engine* e = g_engine;
-    if (!e) return false;
+    if (!g_accepting || !e) return false;
     e->queue_->post(std::move(work));
     return true;
 }

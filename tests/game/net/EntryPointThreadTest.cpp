@@ -85,6 +85,7 @@ TEST_F(BridgeThreads, EntryPointsDuringStartAndShutdown) {
             ++calls;
         }
     });
+    while (calls == 0) std::this_thread::yield();
     for (int i = 0; i < kCycles; ++i) {
         engine::Engine::shutdown();
         engine::Engine::startup(std::make_unique<engine::HeadlessPlatform>(720, 1280));
@@ -92,7 +93,7 @@ TEST_F(BridgeThreads, EntryPointsDuringStartAndShutdown) {
     }
     done = true;
     host.join();
-    EXPECT_GT(calls.load(), 0);
+    EXPECT_GT(calls.load(), kCycles);
     hNetworkManager::SharedInstance()->MultiDataInit();
 }
 
