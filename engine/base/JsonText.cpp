@@ -12,7 +12,8 @@ constexpr std::size_t kBomLength = 3;
 int nestingDepth(const std::string& text, int limit) {
     int depth = 0, deepest = 0;
     bool inString = false, escaped = false;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -22,7 +23,15 @@ int nestingDepth(const std::string& text, int limit) {
                 inString = false;
             continue;
         }
-        if (c == '"') {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '/' && next == '/') {  // a comment to the line's end
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && next == '*') {  // a comment to "*/"
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > deepest && (deepest = depth) > limit) return deepest;

@@ -19,8 +19,8 @@ constexpr int kMaxDepth = 64;
 
 bool parse(const std::string& text, Json::Value& out, std::string* error = nullptr);
 
-// The deepest array/object nesting in `text`, counting brackets outside strings; stops counting
-// once `limit` is passed.
+// The deepest array/object nesting in `text`, counting brackets outside strings and comments; stops
+// counting once `limit` is passed.
 int nestingDepth(const std::string& text, int limit = kMaxDepth);
 
 }  // namespace engine::json

@@ -38,6 +38,9 @@ TEST(JsonText, ParsesOrRefusesWithoutThrowing) {
              return s;
          }(),
          false},
+        {"quotes in a line comment", "// \"\"\"\n" + nested(json::kMaxDepth * 3), false},
+        {"quotes in a block comment", "/* \" */" + nested(json::kMaxDepth * 3), false},
+        {"brackets in comments", "/* [[[[ */ // {{{{\n" + nested(json::kMaxDepth), true},
         {"brackets inside strings", "{\"a\": \"" + std::string(5000, '[') + "\\\"[\"}", true},
         {"truncated", "{\"a\": [1, 2", false},
         {"empty", "", false},

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Celloma_setGooPlayOppName(bytes, length);
             break;
         case 3:
-            Celloma_setGooPlayOppInfo(bytes, length, value, -value, value, value >> 8, value >> 16);
+            Celloma_setGooPlayOppInfo(bytes, length, value, ~value, value, value >> 8, value >> 16);
             break;
         case 4: {
             const std::string text(reinterpret_cast<const char*>(bytes), size_t(length));
