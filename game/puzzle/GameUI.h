@@ -86,7 +86,8 @@ public:
     void openPausePopup();
     // The unfinished game: "saveData" and the files "GameSaveFile" and, for the challenge, "Challenge".
     void gameFileSave();
-    void ChallengeSave();
+    // The challenge's puzzle as "Challenge" holds it.
+    std::string ChallengeSave() const;
     void gameFileRead();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* e);
@@ -193,8 +194,9 @@ private:
     // Back from hint mode: the guide and the cancel button go, the stored pad comes back.
     void endHintMode();
     void pollPauseRequest();
-    // Writes a saved-game file into the writable folder; a failure is logged and otherwise ignored.
-    static void writeSaveFile(const char* name, const std::string& text);
+    // Another board's saved game is pending (a board opened past the menus): it is neither restored
+    // nor written over.
+    bool keepsOtherSave_ = false;
 
     puzzle::BoardGeometry geometry_;
     engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
