@@ -14,6 +14,7 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
 #include "game/net/hNetworkManager.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -279,9 +280,18 @@ void MainScene::callback_btn(int tag, Vec2) {
     }
 }
 
+bool MainScene::savedGameToOffer() {
+    savedgame::settle();
+    const savedgame::Record saved = savedgame::record();
+    if (saved.mode == 0) return false;
+    if (savedgame::usable(saved)) return true;
+    savedgame::drop();  // a record no board can continue: as if none were kept
+    return false;
+}
+
 void MainScene::startClassic(int mode) {
     hGamehandler::SharedInstance()->gameMode = mode;
-    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+    if (savedGameToOffer()) {
         return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + mode);
@@ -296,7 +306,7 @@ void MainScene::startSpecial() {
 
 void MainScene::startChallenge() {
     hGamehandler::SharedInstance()->gameMode = kModeChallenge;
-    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+    if (savedGameToOffer()) {
         return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);

@@ -263,4 +263,26 @@ TEST_F(MainSceneTest, GoldSaturatesAtItsMaximum) {
     frames(1);
     EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
 }
+
+// A stored saved-game record that no board can continue (a stage out of range, a negative time, an
+// unknown mode) is not offered: it is dropped and the menu goes on as if none were kept.
+TEST_F(MainSceneTest, AnUnusableSavedGameIsNotOffered) {
+    setDailyState(20261222, 1, 300);
+    struct Case {
+        int mode, stage, seconds;
+    };
+    const Case cases[] = {{1, 2147483647, 10}, {2, -1, 10}, {3, 208, 10}, {1, 0, -1}, {9, 0, 0}, {4, 0, 0}};
+    for (const Case& c : cases) {
+        store->saveArrayData(ARRAY_SAVEDATA, 0, c.mode);
+        store->saveArrayData(ARRAY_SAVEDATA, 1, c.stage);
+        store->saveArrayData(ARRAY_SAVEDATA, 2, c.seconds);
+        run();
+        tap({148, 656});  // easy: straight to the stage select, no saved-game notice
+        frames(1);
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << c.mode << " " << c.stage;
+        EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "SelectScene")
+            << c.mode << " " << c.stage;
+    }
+}
+
 }  // namespace
