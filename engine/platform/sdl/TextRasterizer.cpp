@@ -246,6 +246,7 @@ void releaseFonts() {
         if (font) TTF_CloseFont(font);
     g_fonts.clear();
     if (TTF_WasInit()) TTF_Quit();
+    FcFini();  // its caches; the next lookup starts it again
 }
 
 size_t openFontCount() {
