@@ -25,6 +25,7 @@ run_one() {
   "$BUILD_DIR/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$found" "tests/fuzz/corpus/$t" >"$BUILD_DIR/findings/$t.log" 2>&1
   local rc=$?
+  [ $rc -ne 0 ] && tail -n 40 "$BUILD_DIR/findings/$t.log"
   echo "$t: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD_DIR/findings/$t.log" | grep -o '[0-9]*$') runs," \
     "$([ $rc -eq 0 ] && echo 'no finding' || echo "FAILED, see $BUILD_DIR/findings/$t.log")"
   return $rc
