@@ -22,7 +22,7 @@ cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
 run_one() {
   local t=$1 found="$BUILD_DIR/fuzz-corpus/$1" findings="$BUILD_DIR/findings/$1"
   mkdir -p "$found" "$findings"
-  "$BUILD_DIR/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$BUILD_DIR/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$found" "tests/fuzz/corpus/$t" >"$BUILD_DIR/findings/$t.log" 2>&1
   local rc=$?
   [ $rc -ne 0 ] && tail -n 40 "$BUILD_DIR/findings/$t.log"
