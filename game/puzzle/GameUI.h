@@ -194,7 +194,7 @@ private:
     // Back from hint mode: the guide and the cancel button go, the stored pad comes back.
     void endHintMode();
     void pollPauseRequest();
-    // Another board's saved game is pending (a board opened past the menus): it is neither restored
+    // Another board's game is saved (this one was opened past the menus): it is neither restored
     // nor written over.
     bool keepsOtherSave_ = false;
 
