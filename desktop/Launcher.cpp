@@ -11,6 +11,7 @@
 #include "desktop/PlayShortcut.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
+#include "desktop/driver/SolveCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
@@ -69,6 +70,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    d.addCommand("solve", driver::solveCommand(d));
     return d.run(text.str());
 }
 
