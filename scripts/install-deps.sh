@@ -6,8 +6,10 @@ set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev
-  libgtest-dev libbenchmark-dev
+  libcpp-httplib-dev openssl
+  libgtest-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
+  xvfb xauth appstream desktop-file-utils dpkg-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
 
 missing=()

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
+
 namespace driver {
 
 struct Command {
@@ -24,11 +26,15 @@ struct ScriptError {
 std::optional<std::vector<std::string>> tokenize(const std::string& line, std::string& error);
 
 // Parses and checks every line. `extra` names commands that are checked when they run (e.g. "host").
-std::optional<std::vector<Command>> parseScript(const std::string& text, const std::vector<std::string>& extra,
-                                                ScriptError& error);
+std::optional<std::vector<Command>> parseScript(const std::string& text,
+                                                const std::vector<std::string>& extra, ScriptError& error);
 
 // Numbers as the commands take them.
 bool parseNumber(const std::string& s, double& out);
 bool parseInt(const std::string& s, long& out);
+// A key name or a chord such as "ctrl+shift+z": the modifiers first, the key last.
+std::optional<std::vector<int>> parseKeyChord(const std::string& s);
+// "left" or "right".
+std::optional<engine::TouchButton> parseButton(const std::string& s);
 
 }  // namespace driver

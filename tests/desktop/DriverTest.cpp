@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CatalogueServer.h"
 #include "desktop/driver/Driver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Image.h"
 #include "support/EngineFixture.h"
+#include "support/TestCertificate.h"
 
 using namespace engine;
 
@@ -138,6 +141,30 @@ TEST_F(DriverTest, DumpRefusesLinksInTheOutputFolder) {
     std::ifstream in(out + "/fresh.json");
     EXPECT_TRUE(Json::Reader().parse(in, v));
     EXPECT_FALSE(std::filesystem::exists(out + "/fresh.json.tmp"));
+}
+
+TEST_F(DriverTest, SettleWaitsUntilEveryTransferHasAnsweredAndChainedOnesToo) {
+    std::ofstream(dir_ + "/a.json") << "{}";
+    const auto& cert = testing_support::certificate();
+    moreserver::CatalogueServer server(dir_, cert.cert, cert.key);
+    ASSERT_TRUE(server.start());
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    driver::Driver d(app, *platform_, dir_);
+    HttpRequest r;
+    r.url = server.base() + "/a.json";
+    r.caFile = cert.cert;
+    int answered = 0;
+    auto& http = Engine::get().http();
+    for (int i = 0; i < 6; ++i)
+        http.get(r, [&](const HttpResponse& got) {
+            answered += got.status == 200;
+            // An answer that starts another transfer: settle waits for that one as well.
+            if (answered == 6) http.get(r, [&](const HttpResponse&) { ++answered; });
+        });
+    EXPECT_EQ(d.run("settle\n"), 0);
+    EXPECT_EQ(answered, 7);
+    EXPECT_EQ(http.inFlight(), 0);
 }
 
 }  // namespace
