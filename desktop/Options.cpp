@@ -53,7 +53,8 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
         ->check(matching("[A-Za-z]{2}", "a two-letter code"))
         ->group(kBoth);
     // Any integer: indexes without a table of their own mean English.
-    app.add_option("--lang", o.lang, "the game's language index instead of the locale's (0 to 15; others: English)")
+    app.add_option("--lang", o.lang,
+                   "the game's language index instead of the locale's (any other than 0 to 15: English)")
         ->option_text("INDEX")
         ->group(kBoth);
     app.add_option("--play", play, "open a board at once (MODE and STAGE below)")

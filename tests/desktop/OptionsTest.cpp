@@ -142,15 +142,24 @@ TEST(Options, LangTakesAnyInteger) {
         int lang;
     };
     const Case cases[] = {
-        {"1", true, 1},          {"0", true, 0},        {"-1", true, -1},    {"15", true, 15},
-        {"16", true, 16},        {"-7", true, -7},      {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"ko", false, 0},      {"3x", false, 0},
+        {"1", true, 1},
+        {"0", true, 0},
+        {"-1", true, -1},
+        {"15", true, 15},
+        {"16", true, 16},
+        {"-7", true, -7},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"ko", false, 0},
+        {"3x", false, 0},
     };
     for (const Case& c : cases) {
         std::string error;
         auto p = parse({"--lang", c.value}, error);
         ASSERT_EQ(p.has_value(), c.ok) << c.value << ": " << error;
-        if (c.ok) EXPECT_EQ(p->options.lang, c.lang) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(p->options.lang, c.lang) << c.value;
+        }
     }
 }
 
