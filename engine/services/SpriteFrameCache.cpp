@@ -86,7 +86,7 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
         std::string image;
         if (readList(p, doc, image)) images.push_back(image);
     }
-    Engine::get().textures().preloadImages(images);
+    Engine::get().textures().loadInBackground(images);
     std::vector<std::string> failed;
     for (auto& p : listPaths)
         if (!addSpriteFramesWithFile(p)) failed.push_back(p);
