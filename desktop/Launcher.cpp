@@ -11,6 +11,7 @@
 #include "desktop/PlayShortcut.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
+#include "desktop/driver/SolveCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
@@ -19,6 +20,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/app/AppDelegate.h"
+#include "game/consent/GdprManager.h"
+#include "game/store/hDataManager.h"
 #include "host/DesktopHost.h"
 #include "host/LocaleChoice.h"
 
@@ -63,14 +66,15 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     e.host().setLog(o.out + "/host.log");
     DesktopHost host(hostConfig(o));
     host.install();
+    host.start();  // country and language reach the game before it chooses its first scene
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
-    host.start();
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    d.addCommand("solve", driver::solveCommand(d));
     return d.run(text.str());
 }
 
-// The window's host: its start-up calls take effect in the first frame, after the launch.
+// The window's host: its start-up calls are taken in by the launch, before the first scene is chosen.
 int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
     DesktopHost host(hostConfig(o));
     host.install();
@@ -133,6 +137,10 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     e.files().setWritablePath(data);
     if (o.date) e.clock().setFixed(localNoon(*o.date));
 
+    if (o.resetConsent) {
+        GdprManager::forgetStored();
+        hDataManager::SharedInstance()->saveBaseData(BASE_PERSONALINFO, false);
+    }
     AppDelegate* app = enterLibrary();
     if (o.seed) app->setSeed(*o.seed);
     if (!o.playMode.empty()) {

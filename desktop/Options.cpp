@@ -21,10 +21,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: celloma [--data DIR] [--assets DIR] [--cloud DIR] [--size WxH] [--software]\n"
-           "               [--country CC] [--lang INDEX] [--play MODE STAGE]\n"
+           "               [--country CC] [--lang INDEX] [--play MODE STAGE] [--reset-consent]\n"
            "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
            "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
-           "               [--host-manual] [--play MODE STAGE]\n"
+           "               [--host-manual] [--play MODE STAGE] [--reset-consent]\n"
+           "--reset-consent forgets the consent answer and the terms agreement, as on a first start\n"
            "--play opens the mode's game scene at once. MODE: easy, normal, hard or challenge with a\n"
            "      stage from 0; special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
 }
@@ -60,6 +61,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.cloud)) return std::nullopt;
         } else if (a == "--host-manual")
             o.hostManual = true;
+        else if (a == "--reset-consent")
+            o.resetConsent = true;
         else if (a == "--country") {
             if (!value(v)) return std::nullopt;
             static const std::regex re(R"([A-Za-z]{2})");

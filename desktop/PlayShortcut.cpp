@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "game/app/ScenePattern.h"
-#include "game/puzzle/GameUI.h"
+#include "game/net/MultiGameScene.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SingleGameScene.h"
@@ -74,8 +73,7 @@ RefPtr<Scene> createScene(int mode, const std::string& stage) {
         case hGamehandler::kChallenge:
             return ChallengeGameScene::createScene();
         case hGamehandler::kVersus:
-            // The bare board until the versus scene is in the tree.
-            return app::makeScene<GameUI>();
+            return MultiGameScene::createScene();
         default:
             return SingleGameScene::createScene();
     }

@@ -34,6 +34,11 @@ public:
     void drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color);
     void drawLine(Vec2 a, Vec2 b, float width, Color4B color);
 
+    // Limits drawing to a design-space rectangle of the current target, inside the clip already in
+    // force; popClip restores the previous one. A target pushed meanwhile starts unclipped.
+    void pushClip(const Rect& design);
+    void popClip();
+
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
     Texture* screen() const { return screen_.get(); }
@@ -50,11 +55,17 @@ public:
     void resetStats() { drawCalls_ = 0; }
 
 private:
+    struct PixelRect {
+        int x, y, w, h;
+    };
     struct Target {
         Texture* texture;
         Size design;
+        std::vector<PixelRect> outerClips;  // the clips of the target below, restored on pop
     };
     Vec2 toPixels(Vec2 p) const;
+    void applyClip();
+    std::vector<PixelRect> clips_;
     void* r_;
     Size design_{720, 1280};
     std::vector<Target> targets_;

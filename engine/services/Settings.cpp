@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 
@@ -16,31 +18,35 @@ Json::Value& Settings::values() {
     if (!values_) {
         values_ = std::make_unique<Json::Value>(Json::objectValue);
         auto& files = Engine::get().files();
-        std::string text = files.getStringFromFile(files.getWritablePath() + kFileName);
+        const std::string path = files.getWritablePath() + kFileName;
+        std::string text = files.getStringFromFile(path);
         Json::Value parsed;
         Json::Reader reader;
-        if (!text.empty() && reader.parse(text, parsed) && parsed.isObject()) *values_ = parsed;
+        if (!text.empty() && reader.parse(text, parsed) && parsed.isObject())
+            *values_ = parsed;
+        else if (!text.empty())
+            files.writeStringToFile(text, path + ".corrupt");  // kept aside before a flush replaces it
     }
     return *values_;
 }
 
 std::string Settings::getStringForKey(const std::string& key, const std::string& def) {
-    const Json::Value& v = values()[key];
+    const Json::Value& v = std::as_const(values())[key];
     return v.isString() ? v.asString() : def;
 }
 
 int Settings::getIntegerForKey(const std::string& key, int def) {
-    const Json::Value& v = values()[key];
+    const Json::Value& v = std::as_const(values())[key];
     return v.isInt() ? v.asInt() : def;
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool def) {
-    const Json::Value& v = values()[key];
+    const Json::Value& v = std::as_const(values())[key];
     return v.isBool() ? v.asBool() : def;
 }
 
 double Settings::getDoubleForKey(const std::string& key, double def) {
-    const Json::Value& v = values()[key];
+    const Json::Value& v = std::as_const(values())[key];
     return v.isNumeric() ? v.asDouble() : def;
 }
 

@@ -1,5 +1,5 @@
 // The key-value settings store: values in memory, written to "UserDefault.json" in the writable folder
-// on flush().
+// on flush(). An unreadable file reads as empty and is first kept aside as "UserDefault.json.corrupt".
 #pragma once
 
 #include <memory>

@@ -8,9 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "game/app/InitScene.h"
+#include "game/app/FirstScene.h"
 
 using namespace engine;
 
@@ -43,12 +44,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
         logLine("main", "sprite sheet %s is missing", missing.c_str());
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
+    // What the host reported before the launch (country and language) is in place for the choice.
+    Engine::get().mainQueue().drain();
     director.runWithScene(firstSceneOverride_ ? firstSceneOverride_() : firstScene());
     return true;
 }
 
 RefPtr<Scene> AppDelegate::firstScene() {
-    return InitScene::scene();
+    return app::chooseFirstScene();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

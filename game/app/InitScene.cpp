@@ -13,6 +13,12 @@ using namespace engine;
 namespace {
 constexpr int kBackdropZ = -10, kLogoZ = 3;
 constexpr const char* kLogoFile = "etc/CI_vantrel.png";
+
+// Stands for MoreManager::isMoreViewOk() with MoreScene::scene(), the screen it leads to; the
+// more-games catalogue brings both. Without it no catalogue is ever ready.
+RefPtr<Scene> moreSceneWhenViewOk() {
+    return nullptr;
+}
 }  // namespace
 
 RefPtr<Scene> InitScene::scene() {
@@ -32,5 +38,7 @@ bool InitScene::init() {
 
 void InitScene::removeGoogle(Node*) {
     hNetworkManager::SharedInstance()->JniMessage(kLogoShownMessage, 0);
-    Engine::get().director().replaceSceneWithFade(MainScene::createScene(), kFadeSeconds);
+    RefPtr<Scene> next = moreSceneWhenViewOk();
+    if (!next) next = MainScene::createScene();
+    Engine::get().director().replaceSceneWithFade(next, kFadeSeconds);
 }

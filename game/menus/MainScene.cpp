@@ -13,6 +13,7 @@
 #include "game/app/hSound.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/net/MultiGameScene.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
@@ -329,7 +330,9 @@ void MainScene::takeHostRecord() {
             break;
         case STACK_W:
         case STACK_OPPONENT_LEFT:
+            break;
         case STACK_ROOM_CONNECTED:
+            Engine::get().director().replaceScene(MultiGameScene::createScene());
             break;
         case STACK_PURCHASE:
             if (hGamehandler::SharedInstance()->shopOpen) return;  // the shop credits it

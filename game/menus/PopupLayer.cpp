@@ -7,6 +7,8 @@
 #include "engine/scene/Label.h"
 #include "engine/services/Audio.h"
 #include "game/app/hSound.h"
+#include "game/consent/GDPRPopup.h"
+#include "game/consent/GdprManager.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
@@ -94,6 +96,8 @@ constexpr Vec2 kUuidOffset{55, -24};  // from the reward button's centre
 // desktop host's ids have 36 characters) is scaled down to fit rather than running off the button.
 constexpr float kUuidMaxWidth = 214;
 constexpr Vec2 kVersionAt{360, 88};
+constexpr const char* kConsentButton = "res/gdpr/bt_option_gdpr.png";  // a file, not a sheet frame
+constexpr Vec2 kConsentButtonAt{360, 784};
 
 hDataManager* store() {
     return hDataManager::SharedInstance();
@@ -195,6 +199,11 @@ void PopupLayer::createPopupOption() {
     };
     addPanel({520, 1024}, {360, 582});
     addItems(kItems, std::size(kItems));
+    if (GdprManager::getInstance()->consentApplies) {
+        auto consent = Sprite::create(kConsentButton);
+        consent->setPosition(kConsentButtonAt);
+        addBtn(addChild(consent, kButtonZ), TAG_CONSENT);
+    }
 
     // The player's id, printed on the reward button.
     Sprite* reward = getBtn(TAG_REWARD);
@@ -305,6 +314,9 @@ void PopupLayer::callback_btn(int tag, Vec2 point) {
             break;
         case TAG_SLIDE_OUT:
             removeSlide();
+            break;
+        case TAG_CONSENT:
+            if (auto consent = GDPRPopup::create()) addChild(consent, kConsentPopupZ);
             break;
         default:
             break;

@@ -25,10 +25,12 @@ public:
         TAG_ACHIEVE = 16,
         TAG_LEADER = 17,
         TAG_SIGN = 20,
+        TAG_CONSENT = 21,
         TAG_SLIDE_OUT = 200,  // the game menu's panel and its dimmer
     };
     static constexpr float kSlideTime = 0.5f;
     static constexpr int kNoticeZ = 9;
+    static constexpr int kConsentPopupZ = 100;
 
     // A popup of the type, or null for a type without a face.
     static engine::RefPtr<PopupLayer> createPopup(int type);

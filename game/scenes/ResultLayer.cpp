@@ -31,6 +31,12 @@ constexpr const char* kResultSound = "and_sound/result.ogg";
 constexpr const char* kButtonSound = "and_sound/button.ogg";
 constexpr int kMessageShare = 101, kShareFromGame = 30;
 constexpr int kMessageBetweenGames = 127;
+constexpr int kMessageLeaveMatch = 52, kMessageRecord = 54, kMessageRematch = 55;
+constexpr const char* kWinSound = "and_sound/net_win.ogg";
+constexpr const char* kLoseSound = "and_sound/net_lose.ogg";
+constexpr uint8_t kGreyOpacity = 100;
+constexpr float kRewardPulseScale = 1.05f, kRewardPulseSeconds = 0.4f;
+constexpr int kRewardZ = 4;
 
 constexpr float kRaysTurnSeconds = 6;
 constexpr int kRaysZ = -10, kPanelZ = 2, kPictureZ = 4, kPictureFrameZ = 3;
@@ -95,6 +101,17 @@ constexpr ResultLayer::Element kChallengeElements[] = {
     {"result_menu.png",  {224, 245}, 7, ResultLayer::TAG_MENU},
     {"result_retry.png", {495, 245}, 7, ResultLayer::TAG_RETRY},
 };
+constexpr ResultLayer::Element kVersusLostElements[] = {
+    {"multi_lose.png",   {360, 664},   3, kNone},
+};
+constexpr ResultLayer::Element kVersusWonElements[] = {
+    {"multi_win.png",    {360, 775},   3, kNone},
+    {"result_share.png", {513, 821.5f}, 7, ResultLayer::TAG_SHARE},
+    {"result_bg.png",    {357, 615},   3, kNone},
+};
+constexpr ResultLayer::Element kVersusMenu = {"result_menu.png", {224, 400}, 7, ResultLayer::TAG_MENU};
+constexpr ResultLayer::Element kVersusRetry = {"result_retry.png", {495, 400}, 7, kNone};
+constexpr Vec2 kRewardAt{360, 620};
 // clang-format on
 }  // namespace
 
@@ -105,6 +122,7 @@ RefPtr<ResultLayer> ResultLayer::create() {
 bool ResultLayer::init() {
     if (!CButtonSprite::init()) return false;
     dimmer = overlay::addDimmer(this);
+    scheduleUpdate();
     return true;
 }
 
@@ -182,6 +200,57 @@ void ResultLayer::createChallengeResult(const RefPtr<Sprite>& picture) {
     addPicture(picture, kChallengePictureAt);
 }
 
+void ResultLayer::createMultiResult(int gameResult) {
+    resultKind = kKindVersus;
+    const int wins = store()->loadRecordData(RECORD_MULTIWIN);
+    const int losses = store()->loadRecordData(RECORD_MULTILOSE);
+    net()->JniMessage(kMessageRecord, wins, losses);
+    hGamehandler::SharedInstance()->multiResultShown = true;
+    if (gameResult == kVersusWon) {
+        hSound::SharedInstance()->Sound_Etc(kWinSound);
+        store()->saveRecordData(RECORD_MULTIWIN, wins + 1);
+        addElements(kVersusWonElements, std::size(kVersusWonElements));
+        auto reward = overlay::frame("reward.png");
+        reward->setPosition(kRewardAt);
+        reward->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(kRewardPulseSeconds, kRewardPulseScale),
+                                                   ScaleTo::create(kRewardPulseSeconds, 1))));
+        addChild(reward, kRewardZ);
+        store()->saveGameData(GAME_GOLD, store()->loadGameData(GAME_GOLD) + kVersusWinGold);
+    } else {
+        hSound::SharedInstance()->Sound_Etc(kLoseSound);
+        store()->saveRecordData(RECORD_MULTILOSE, losses + 1);
+        addElements(kVersusLostElements, std::size(kVersusLostElements));
+    }
+    addElements(&kVersusMenu, 1);
+    auto retry = overlay::frame(kVersusRetry.frame);
+    retry->setPosition(kVersusRetry.at);
+    retry_ = addChild(retry, kVersusRetry.z);
+    // The room as it is now; the retry follows it from here on.
+    roomState = net()->roomConnected;
+    if (roomState)
+        addBtn(retry_, TAG_RETRY);
+    else
+        retry_->setOpacity(kGreyOpacity);
+}
+
+void ResultLayer::update(float) {
+    if (resultKind != kKindVersus || net()->roomConnected == roomState) return;
+    greyRetry();
+    roomState = net()->roomConnected;
+}
+
+void ResultLayer::greyRetry() {
+    if (!retry_) return;
+    retry_->setOpacity(kGreyOpacity);
+    removeBtn(TAG_RETRY);
+}
+
+void ResultLayer::leaveMatch() {
+    net()->JniMessage(kMessageLeaveMatch, 0);
+    net()->MultiDataInit();
+}
+
 void ResultLayer::betweenGames() {
     if (store()->loadBaseData(BASE_REVIEWPOPUP)) net()->JniMessage(kMessageBetweenGames, 0);
 }
@@ -196,10 +265,14 @@ void ResultLayer::callback_btn(int tag, Vec2) {
     const int mode = handler->gameMode;
     switch (tag) {
         case TAG_MENU:
+            if (resultKind == kKindVersus) leaveMatch();
             Engine::get().director().replaceScene(MainScene::createScene());
             break;
         case TAG_RETRY:
-            if (mode == hGamehandler::kSpecial) {
+            if (resultKind == kKindVersus) {
+                greyRetry();
+                net()->JniMessage(kMessageRematch, 0);
+            } else if (mode == hGamehandler::kSpecial) {
                 betweenGames();
                 leaveTo(SpecialGameScene::createScene());
             } else if (mode == hGamehandler::kChallenge) {
@@ -238,4 +311,5 @@ void ResultLayer::onKeyReleased(int keyCode, Event* e) {
     if (e) e->stopPropagation();
     hSound::SharedInstance()->Sound_Etc(kButtonSound);
     Engine::get().director().replaceScene(MainScene::createScene());
+    if (resultKind == kKindVersus) leaveMatch();
 }

@@ -1,11 +1,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/MainThreadQueue.h"
@@ -49,6 +51,22 @@ TEST_F(ServicesTest, SettingsFileThatIsGarbageGivesDefaults) {
     auto& s = Engine::get().settings();
     s.reload();
     EXPECT_EQ(s.getIntegerForKey("count", 3), 3);
+    // Kept aside before the next flush writes over it.
+    ASSERT_TRUE(s.flush());
+    std::ifstream kept(dir_ + "/" + Settings::kFileName + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{not json");
+}
+
+TEST_F(ServicesTest, ReadingAMissingSettingLeavesTheFileWithoutIt) {
+    auto& s = Engine::get().settings();
+    s.setIntegerForKey("kept", 1);
+    EXPECT_TRUE(s.getBoolForKey("asked", true));
+    EXPECT_EQ(s.getStringForKey("other", "d"), "d");
+    ASSERT_TRUE(s.flush());
+    std::ifstream in(dir_ + "/" + Settings::kFileName);
+    Json::Value v;
+    ASSERT_TRUE(Json::Reader().parse(std::string(std::istreambuf_iterator<char>(in), {}), v));
+    EXPECT_EQ(v.getMemberNames(), std::vector<std::string>{"kept"});
 }
 
 TEST_F(ServicesTest, FileWriteIsAllOrNothing) {
@@ -146,7 +164,9 @@ public:
         ::close(fd_);
         thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::string lastRequest_;
 
 private:

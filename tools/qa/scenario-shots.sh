@@ -13,6 +13,8 @@ for script in "$top"/tests/scenarios/*.txt "$top"/tests/host/scenarios/*.script;
     name=$(basename "$script"); name=${name%.*}
     [ "$name" = CMakeLists ] && continue
     rm -rf "${out:?}/$name"
+    # A script may name the options it is meant for (country, language) in a "# celloma-options:" line.
+    read -r -a extra <<<"$(sed -n 's/^# celloma-options: //p' "$script" | head -n 1)"
     "$exe" --headless --script "$script" --out "$out/$name" --data "$out/$name/data" \
-        --assets "$top/assets" --seed 1 --date 2026-12-22 >/dev/null 2>&1 || echo "$name: exit $?" >&2
+        --assets "$top/assets" --seed 1 --date 2026-12-22 "${extra[@]}" >/dev/null 2>&1 || echo "$name: exit $?" >&2
 done

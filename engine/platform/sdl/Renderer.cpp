@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -104,21 +105,55 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
     drawQuad(nullptr, {}, c, color);
 }
 
+void Renderer::pushClip(const Rect& design) {
+    Vec2 tl = toPixels({design.minX(), design.maxY()}), br = toPixels({design.maxX(), design.minY()});
+    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
+    int x1 = int(std::ceil(br.x)), y1 = int(std::ceil(br.y));
+    if (!clips_.empty()) {
+        const PixelRect& o = clips_.back();
+        x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w), y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl(r_), nullptr);
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    // An empty clip becomes one pixel off the target, so that it hides everything.
+    SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(sdl(r_), &r);
+}
+
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
     screen_ = screen;
     if (targets_.empty()) SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
-    targets_.push_back({target, design});
+    targets_.push_back({target, design, std::move(clips_)});
+    clips_.clear();
     SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(target->handle()));
+    applyClip();
 }
 
 void Renderer::popTarget() {
     if (targets_.empty()) return;
+    clips_ = std::move(targets_.back().outerClips);
     targets_.pop_back();
     Texture* t = targets_.empty() ? screen_.get() : targets_.back().texture;
     SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    applyClip();
 }
 
 bool Renderer::readPixels(Bitmap& out) const {

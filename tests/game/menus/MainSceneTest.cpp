@@ -5,6 +5,8 @@
 #include "game/menus/MenuFixture.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/net/MultiGameScene.h"
+#include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
 
 using namespace engine;
@@ -206,9 +208,8 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
         int code, value1, rewardGold, goldAfter;
     };
     const Case cases[] = {
-        {212, 0, 0, 8300}, {212, 3, 0, 8800}, {213, 0, 50, 8850}, {213, 0, 0, 8850},
-        {200, 0, 0, 8850}, {201, 0, 0, 8850}, {205, 0, 0, 8850},  {207, 0, 0, 8850},
-        {208, 0, 0, 8850}, {209, 0, 0, 8850}, {202, 0, 0, 8850},
+        {212, 0, 0, 8300}, {212, 3, 0, 8800}, {213, 0, 50, 8850}, {213, 0, 0, 8850}, {200, 0, 0, 8850},
+        {201, 0, 0, 8850}, {205, 0, 0, 8850}, {207, 0, 0, 8850},  {208, 0, 0, 8850}, {209, 0, 0, 8850},
     };
     for (const Case& c : cases) push(c.code, c.value1);
     for (const Case& c : cases) {
@@ -236,6 +237,24 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
     frames(3);
     EXPECT_TRUE(net->messageQueue.empty());
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 8850 + 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneTest, ConnectedRoomOpensTheVersusScene) {
+    setDailyState(20261222, 1, 300);
+    run();
+    net->messageQueue.push_back(MessageStack::createWithStack(202));
+    frames(2);
+    EXPECT_TRUE(net->messageQueue.empty());
+    Scene* running = Engine::get().director().getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* versus = dynamic_cast<MultiGameScene*>(running->getChildren().front().get());
+    ASSERT_NE(versus, nullptr);
+    EXPECT_EQ(hGamehandler::SharedInstance()->gameMode, hGamehandler::kVersus);
+    EXPECT_NE(versus->startLayer, nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,13 @@ protected:
         EXPECT_TRUE(n) << "type " << type;
         return n ? scene->addChild(n, 9) : nullptr;
     }
+    // Only for a notice the test still holds: a closed notice frees itself.
     bool isOpen(NoticeLayer* n) const { return n->getParent() == scene.get(); }
+    bool anyNotice() const {
+        for (const auto& c : scene->getChildren())
+            if (dynamic_cast<NoticeLayer*>(c.get())) return true;
+        return false;
+    }
     void press(NoticeLayer* n, int tag) {
         Sprite* b = n->getBtn(tag);
         ASSERT_TRUE(b) << "tag " << tag;
@@ -120,7 +126,8 @@ TEST_F(NoticeTest, LeavingAVersusGameCountsOneLossAndLeavesTheRoom) {
 TEST_F(NoticeTest, SavedGameButtonsClearOrResumeTheSavedGame) {
     store->saveArrayData(ARRAY_SAVEDATA, 0, 2);
     store->saveArrayData(ARRAY_SAVEDATA, 1, 17);
-    press(open(NoticeLayer::NOTICE_LOADFILE), NoticeLayer::TAG_CONTINUE);
+    NoticeLayer* resume = open(NoticeLayer::NOTICE_LOADFILE);
+    press(resume, NoticeLayer::TAG_CONTINUE);
     EXPECT_EQ(handler->gameMode, 2);
     EXPECT_EQ(handler->stageNum, 17);
     frames(1);
@@ -128,12 +135,16 @@ TEST_F(NoticeTest, SavedGameButtonsClearOrResumeTheSavedGame) {
     ASSERT_FALSE(running->getChildren().empty());
     EXPECT_EQ(running->getChildren().front()->className(), "SingleGameScene");
     show(scene);
+    resume->removeFromParent();  // continuing leaves the notice to go with the scene it was on
 
     NoticeLayer* fresh = open(NoticeLayer::NOTICE_LOADFILE);
+    EXPECT_TRUE(handler->noticeOpen);
     press(fresh, NoticeLayer::TAG_START_AFRESH);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 0);
-    EXPECT_FALSE(isOpen(fresh));
+    // The notice has closed and freed itself: it is gone from the scene and its flag is down.
+    EXPECT_FALSE(anyNotice());
+    EXPECT_FALSE(handler->noticeOpen);
     show(scene);  // starting afresh opened the classic select
 
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);

@@ -1,9 +1,13 @@
 // Every notice, popup face and shop page in English and Korean: each draws only sprites that found
-// their image. With CELLOMA_SHOT_DIR set, each is also saved there as a screenshot for review.
+// their image, and every text on it draws glyphs, all of them inside the face's panel. With
+// CELLOMA_SHOT_DIR set, each face is also saved there as a screenshot for review.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "engine/core/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/services/Image.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
@@ -14,23 +18,80 @@ using namespace engine;
 
 namespace {
 
+// A node's box on screen (design units, which the test screen maps one to one onto pixels).
+Rect screenBox(const Node* n) {
+    Size s = n->getContentSize();
+    Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Where a text changes the screen: the pixels that differ when it is hidden, counted inside and outside
+// a box.
+struct Ink {
+    int inside = 0, outside = 0;
+};
+
 class GalleryTest : public OverlayTest {
 protected:
-    void shot(const std::string& name) {
-        std::vector<std::string> imageless;
-        std::function<void(const Node*)> walk = [&](const Node* n) {
-            auto* s = dynamic_cast<const Sprite*>(n);
-            if (s && !s->hasImage() && !s->sourceName().empty()) imageless.push_back(s->sourceName());
-            for (auto& c : n->getChildren()) walk(c.get());
-        };
-        walk(scene.get());
-        EXPECT_TRUE(imageless.empty()) << name << ": " << imageless.front();
-        const char* dir = std::getenv("CELLOMA_SHOT_DIR");
-        if (!dir) return;
+    Bitmap capture() {
         Engine::get().director().drawScene();
         Bitmap bmp;
-        ASSERT_TRUE(platform_->capture(bmp));
-        EXPECT_TRUE(savePng(bmp, std::string(dir) + "/" + name + ".png"));
+        EXPECT_TRUE(platform_->capture(bmp));
+        return bmp;
+    }
+    Ink inkOf(Node* text, const Rect& box) {
+        Bitmap with = capture();
+        text->setVisible(false);
+        Bitmap without = capture();
+        text->setVisible(true);
+        Ink ink;
+        if (with.pixels.size() != without.pixels.size()) return ink;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                size_t i = (size_t(y) * size_t(with.width) + size_t(x)) * 4;
+                if (std::equal(&with.pixels[i], &with.pixels[i] + 3, &without.pixels[i])) continue;
+                // Pixel rows run from the top; design y runs up. A pixel counts as inside when its centre is.
+                Vec2 at{float(x) + 0.5f, float(with.height - 1 - y) + 0.5f};
+                ++(box.containsPoint(at) ? ink.inside : ink.outside);
+            }
+        return ink;
+    }
+    // The face's panel: its widest sprite drawn from a named image (the dimmer is an unnamed rectangle).
+    static const Sprite* panelOf(const Node* face) {
+        const Sprite* widest = nullptr;
+        std::function<void(const Node*)> walk = [&](const Node* n) {
+            auto* s = dynamic_cast<const Sprite*>(n);
+            if (s && !s->sourceName().empty() &&
+                (!widest || screenBox(s).size.width > screenBox(widest).size.width))
+                widest = s;
+            for (auto& c : n->getChildren()) walk(c.get());
+        };
+        walk(face);
+        return widest;
+    }
+    void check(Node* face, const std::string& name) {
+        std::vector<std::string> imageless;
+        std::vector<Label*> texts;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            auto* s = dynamic_cast<const Sprite*>(n);
+            if (s && !s->hasImage() && !s->sourceName().empty()) imageless.push_back(s->sourceName());
+            if (auto* l = dynamic_cast<Label*>(n)) texts.push_back(l);
+            for (auto& c : n->getChildren()) walk(c.get());
+        };
+        walk(face);
+        EXPECT_TRUE(imageless.empty()) << name << ": " << imageless.front();
+        const Sprite* panel = panelOf(face);
+        ASSERT_TRUE(panel) << name;
+        const Rect box = screenBox(panel);
+        for (Label* text : texts) {
+            Ink ink = inkOf(text, box);
+            // A line of glyphs at the smallest size used covers well over a hundred pixels.
+            EXPECT_GT(ink.inside, 100) << name << ": \"" << text->getString() << "\" draws no glyphs";
+            EXPECT_EQ(ink.outside, 0) << name << ": \"" << text->getString() << "\" runs past its panel";
+        }
+        const char* dir = std::getenv("CELLOMA_SHOT_DIR");
+        if (!dir) return;
+        EXPECT_TRUE(savePng(capture(), std::string(dir) + "/" + name + ".png"));
     }
     template <typename L>
     void showLayer(RefPtr<L> layer, const std::string& name, float settle) {
@@ -41,7 +102,7 @@ protected:
         scene->addChild(back, -100);
         scene->addChild(layer, 9);
         seconds(settle);
-        shot(name);
+        check(layer.get(), name);
         layer->removeFromParent();
         back->removeFromParent();
     }

@@ -76,7 +76,8 @@ TEST_F(ButtonsTest, SpriteButtonsClickSwallowAndGiveOpacityFeedback) {
     Engine::get().events().dispatchTouch(Phase::Began, 0, {500, 200});
     EXPECT_EQ(quiet->getOpacity(), 255);  // tag above 199: no feedback
     Engine::get().events().dispatchTouch(Phase::Ended, 0, {500, 200});
-    EXPECT_EQ(g_log, (std::vector<std::string>{"began 5", "click 5", "began 5", "out 5", "began 200", "click 200"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"began 5", "click 5", "began 5", "out 5", "began 200", "click 200"}));
     EXPECT_EQ(a->getOpacity(), 255);
 
     // Removed buttons stay on screen but no longer react; removeAllSpr takes tags up to 99 off screen.
@@ -84,8 +85,9 @@ TEST_F(ButtonsTest, SpriteButtonsClickSwallowAndGiveOpacityFeedback) {
     g_log.clear();
     tap({200, 200}, {200, 200});
     EXPECT_TRUE(g_log.empty());
+    RefPtr<Sprite> held(a);  // the layer was its only owner
     layer->removeAllSpr();
-    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(quiet->getParent(), layer);
 }
 
@@ -114,7 +116,8 @@ TEST_F(ButtonsTest, OverlappingRoutedButtonsPickTheHigherStackingKey) {
     auto* popup = scene_->addChild(engine::create<NamedPopup>("p"), 1);
     std::vector<std::string> clicks;
     auto make = [&](const char* name, int z) {
-        auto b = Button::create(Sprite::createRect({100, 100}), [&clicks, name](Button*) { clicks.push_back(name); });
+        auto b = Button::create(Sprite::createRect({100, 100}),
+                                [&clicks, name](Button*) { clicks.push_back(name); });
         b->setPosition(300, 300);
         popup->addChild(b, z);
         popup->addButton(b.get());
