@@ -17,7 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/Settings.h"
 #include "game/app/AppDelegate.h"
+#include "game/consent/GdprManager.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
@@ -38,9 +40,17 @@ std::string text(JNIEnv* env, jstring s) {
     return engine::jni::readString(env, s).value_or("");
 }
 
+std::string yesNo(bool b) {
+    return b ? "true" : "false";
+}
+
 std::string joined(std::initializer_list<std::string> parts) {
     std::string s;
-    for (const std::string& p : parts) s += (s.empty() ? "" : "|") + p;
+    bool first = true;
+    for (const std::string& p : parts) {
+        s += (first ? "" : "|") + p;
+        first = false;
+    }
     return s;
 }
 
@@ -76,7 +86,17 @@ const struct Probe {
          auto& p = hNetworkManager::SharedInstance()->priceText;
          return joined({p[0], p[1], p[2], p[3]});
      }},
-    {"signedIn", [] { return std::string(hNetworkManager::SharedInstance()->signedIn ? "true" : "false"); }},
+    {"signedIn", [] { return yesNo(hNetworkManager::SharedInstance()->signedIn); }},
+    // The stored country, agreement and check flag, then whether the scene is due and consent applies.
+    {"consent",
+     [] {
+         engine::Settings& s = engine::Engine::get().settings();
+         GdprManager* g = GdprManager::getInstance();
+         return joined({s.getStringForKey(GdprManager::kCountryKey),
+                        yesNo(s.getBoolForKey(GdprManager::kAgreeKey)),
+                        yesNo(s.getBoolForKey(GdprManager::kCheckOnKey, true)), yesNo(g->showConsent),
+                        yesNo(g->consentApplies)});
+     }},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@ package com.vantrel.celloma.test;
 import com.vantrel.celloma.Celloma;
 import com.vantrel.celloma.NetworkJNI;
 import com.vantrel.celloma.NetworkJNI.Message;
+import com.vantrel.util.GdprManager;
 import java.util.List;
 
 /** With every host class on the classpath: the library's messages reach Java. */
@@ -37,6 +38,9 @@ final class FullChecks {
         Check.equal("kr", game.probe("nationCode"), "the country is kept in lower case");
 
         SharedChecks.mainMenu(game);
+        Check.equal(1, GdprManager.countryReads(), "the consent manager asked Java for the country once");
+        Check.equal("US|false|false|false|false", game.probe("consent"),
+                    "country US from Java: stored, outside the region, never asked again");
         for (int code : new int[] {LOGO_SHOWN, MENU_BUILT})
             Check.that(NetworkJNI.await(m -> m.text == null && m.code == code && m.a == 0 && m.b == 0,
                                         GameThread.TIMEOUT_MS) != null,

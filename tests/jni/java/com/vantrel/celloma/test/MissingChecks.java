@@ -22,6 +22,8 @@ final class MissingChecks {
         Check.equal("ko", game.awaitProbe("languageCode", "ko"::equals),
                     "setCountryLang takes effect although its texts cannot be sent");
         SharedChecks.mainMenu(game);
+        Check.equal("|false|false|false|false", game.probe("consent"),
+                    "without the consent class the country is empty and counts as outside the region");
         HeadlessGame.messageFromNativeThread(900, 1, 2);
         Check.that(game.running(), "a message from a native thread to a missing class is dropped");
         SharedChecks.purchase(game, host);
