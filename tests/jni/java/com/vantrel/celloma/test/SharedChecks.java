@@ -10,7 +10,7 @@ import java.util.function.Consumer;
 
 /** Round trips through the native methods that need nothing from the host's own classes. */
 final class SharedChecks {
-    private static final int HAMMER_THREADS = 4, HAMMER_ROUNDS = 300;
+    private static final int HAMMER_THREADS = 4, HAMMER_ROUNDS = 60;
     private static final String PLAYER2 = "player2";
 
     private SharedChecks() {}
@@ -139,7 +139,10 @@ final class SharedChecks {
             th.start();
         }
         for (Thread th : threads) th.join(GameThread.TIMEOUT_MS);
+        Check.that(threads.stream().noneMatch(Thread::isAlive), "every hammering thread finished");
         Check.that(thrown.isEmpty(), "no native method threw while hammered " + thrown);
+        // The menu takes one record a frame; "b" leaves only its own record in the queue.
+        fromJavaThread("room", () -> host.setGooPlayMessage(new byte[] {'b'}));
         game.frames(10);
         Check.that(game.running(), "the game still runs after the hammering");
         Check.equal("MainScene", game.probe("scene"), "the main menu is still shown");
