@@ -54,7 +54,7 @@ jclass loadThroughLoader(JNIEnv* env, const char* path) {
     return cls;
 }
 
-// Appends one code point as UTF-16.
+// Appends one code point as UTF-16; a lone surrogate half stays one unit.
 void appendUtf16(std::vector<jchar>& out, char32_t c) {
     if (c < 0x10000) {
         out.push_back(jchar(c));
@@ -84,7 +84,10 @@ std::vector<jchar> utf16(const std::string& s) {
             ok = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
         }
-        ok = ok && c >= kSmallest[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        // Modified UTF-8 (what Java hands out) also writes U+0000 as C0 80 and each half of a
+        // surrogate pair as three bytes; both are taken so that Java's own texts come back unchanged.
+        bool modifiedZero = extra == 1 && c == 0;
+        ok = ok && (c >= kSmallest[extra] || modifiedZero) && c <= 0x10FFFF;
         if (!ok) {
             out.push_back(jchar(kReplacement));
             ++i;

@@ -25,8 +25,9 @@ bool clearException(JNIEnv* env);
 // pending) when neither finds it.
 jclass findClass(JNIEnv* env, const char* path);
 
-// A new local Java string with the text's characters; the text is UTF-8 and bytes that are not read
-// as U+FFFD. Null (nothing pending) when the VM cannot make it.
+// A new local Java string with the text's characters: UTF-8 or modified UTF-8 (so that a text read
+// from Java goes back unchanged); bytes that are neither are read as U+FFFD. Null (nothing pending)
+// when the VM cannot make it.
 jstring newString(JNIEnv* env, const std::string& utf8);
 
 // The string's modified UTF-8 characters, or nothing for a null string; the reference is left alone.

@@ -91,6 +91,11 @@ final class SharedChecks {
         });
         Check.equal("10000|1.0.0", game.awaitProbe("version", "10000|1.0.0"::equals), "the app version");
         Check.equal("player-42", game.awaitProbe("uuid", "player-42"::equals), "the player id");
+        // Texts go in as modified UTF-8 and come back to Java unchanged.
+        for (String id : new String[] {"민아 ü", "face \uD83D\uDE00 end", "a\u0000b", "\uD83D lone"}) {
+            fromJavaThread("startup", () -> host.setUuid(id));
+            Check.equal(id, game.awaitProbe("uuid", id::equals), "a player id round trip: " + id.length() + " chars");
+        }
         Check.equal("BUY|BUY|$1.99|$0.99", game.awaitProbe("prices", "BUY|BUY|$1.99|$0.99"::equals),
                     "the price list sets products 2 and 3 only");
     }
