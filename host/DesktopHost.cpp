@@ -27,6 +27,12 @@ constexpr int kSnapshot = 47, kStorePage = 98;
 constexpr size_t kShownReportLines = 20;
 constexpr size_t kLongestAppId = 150;
 constexpr const char* kStorePageBase = "https://vantrel.example/apps/";
+// What the catalogue knows this game by, and how the host asks for it: Android keys, PNG pictures,
+// the portrait (column) layout, the first offer left to the catalogue's rate.
+constexpr const char* kAppId = "com.vantrel.celloma";
+constexpr const char* kCatalogueOsKey = "AOS_PACKAGE";
+constexpr const char* kCataloguePictures = "png";
+constexpr int kColumnLayout = 1, kOfferFirst = 0;
 constexpr const char* kShareText =
     "Picture-logic puzzles to fill in: celloma https://vantrel.example/celloma";
 
@@ -157,6 +163,8 @@ void DesktopHost::start() {
     // A new machine (or a cleared folder) gets the player's progress back from the cloud save.
     if (storeIsFresh())
         if (auto snapshot = cloud_.kept()) entries_.setLoadSnapshot(*snapshot);
+    entries_.moreSet(kCatalogueOsKey, kCataloguePictures, config_.country, kAppId, "", kColumnLayout,
+                     kOfferFirst);
 }
 
 void DesktopHost::onMessage(int code, int a, int b) {

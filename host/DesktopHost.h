@@ -2,7 +2,8 @@
 // - start-up: country and language, version, the player id and the price list; the kept cloud snapshot
 //   when the local store is fresh; the sign-in state of the last run
 // - sign-in and sign-out (105, 106) answered with "g"; a test store that asks the player to confirm a
-//   purchase (115) and reports it with "y"; a daily reward with the reward page (117)
+//   purchase (115) and reports it with "y"; a daily reward with the reward page (117); the more-games
+//   catalogue asked for after start-up
 // - the cloud snapshot (47) kept in the cloud folder; links opened in the browser; sharing copies text
 // - reports (110, 111) and their showing (120, 121) kept in a local file
 // Everything runs on the main thread, inside the game's host calls.

@@ -87,3 +87,15 @@ void EntryCaller::setLoadSnapshot(const std::string& snapshot) {
     note("setLoadSnapshot", {snapshot});
     Celloma_setLoadSnapshot(snapshot.c_str());
 }
+
+void EntryCaller::moreSet(const std::string& osKey, const std::string& imageType, const std::string& country,
+                          const std::string& appId, const std::string& reserved, int screen, int skipFirst) {
+    note("NativeMoreSet", {osKey, imageType, country, appId, reserved, int64_t(screen), int64_t(skipFirst)});
+    MoreManager_NativeMoreSet(osKey.c_str(), imageType.c_str(), country.c_str(), appId.c_str(),
+                              reserved.c_str(), screen, skipFirst);
+}
+
+void EntryCaller::installPackage(const std::string& appId) {
+    note("NativeInstallPackage", {appId});
+    MoreManager_NativeInstallPackage(appId.c_str());
+}

@@ -18,6 +18,10 @@ public:
     void setGooPlayOppInfo(const Bytes& nation, int wins, int losses, int stage1, int stage2, int stage3);
     void setReward(const Bytes& message, int gold);
     void setLoadSnapshot(const std::string& snapshot);
+    // The more-games catalogue's two entry points.
+    void moreSet(const std::string& osKey, const std::string& imageType, const std::string& country,
+                 const std::string& appId, const std::string& reserved, int screen, int skipFirst);
+    void installPackage(const std::string& appId);
 
     // A letter and its argument bytes.
     static Bytes message(char letter, std::vector<int> args = {});

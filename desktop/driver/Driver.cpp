@@ -2,15 +2,19 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Image.h"
 
 namespace driver {
@@ -61,15 +65,34 @@ std::string Driver::dump(const std::string& name) {
     return f ? "" : "dump: cannot write " + name;
 }
 
+std::string Driver::settle() {
+    auto& e = Engine::get();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
+    while (e.http().inFlight() > 0 || e.mainQueue().pending() > 0) {
+        if (std::chrono::steady_clock::now() > until)
+            return "settle: transfers still running after " + std::to_string(kSettleSeconds) + " s";
+        e.mainQueue().drain();  // answers may start further transfers
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettlePollMs));
+    }
+    frames(1);
+    return "";
+}
+
 std::string Driver::execute(const Command& c) {
     const auto& a = c.args;
     if (auto it = extra_.find(c.name); it != extra_.end()) return it->second(a);
-    if (c.name == "frames") frames(integer(a[0]));
-    else if (c.name == "wait") frames(std::lround(num(a[0]) * 60));
-    else if (c.name == "down") touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "move") touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "up") touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
-    else if (c.name == "cancel") touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
+    if (c.name == "frames")
+        frames(integer(a[0]));
+    else if (c.name == "wait")
+        frames(std::lround(num(a[0]) * 60));
+    else if (c.name == "down")
+        touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "move")
+        touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "up")
+        touch(Phase::Ended, integer(a[0]), num(a[1]), num(a[2]));
+    else if (c.name == "cancel")
+        touch(Phase::Cancelled, integer(a[0]), num(a[1]), num(a[2]));
     else if (c.name == "tap") {
         touch(Phase::Began, 0, num(a[0]), num(a[1]));
         frames(1);
@@ -91,11 +114,18 @@ std::string Driver::execute(const Command& c) {
         Engine::get().events().dispatchKey(engine::kKeyBack, true);
         Engine::get().events().dispatchKey(engine::kKeyBack, false);
         frames(1);
-    } else if (c.name == "background") app_.applicationDidEnterBackground();
-    else if (c.name == "foreground") app_.applicationWillEnterForeground();
-    else if (c.name == "resize") app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
-    else if (c.name == "shot") return shot(a[0]);
-    else if (c.name == "dump") return dump(a[0]);
+    } else if (c.name == "background")
+        app_.applicationDidEnterBackground();
+    else if (c.name == "foreground")
+        app_.applicationWillEnterForeground();
+    else if (c.name == "resize")
+        app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
+    else if (c.name == "shot")
+        return shot(a[0]);
+    else if (c.name == "dump")
+        return dump(a[0]);
+    else if (c.name == "settle")
+        return settle();
     return "";
 }
 

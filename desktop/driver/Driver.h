@@ -32,6 +32,9 @@ private:
     std::string execute(const Command& c);
     std::string shot(const std::string& name);
     std::string dump(const std::string& name);
+    // Waits (in real time) until every HTTP transfer has answered and its answer has run, then one frame.
+    std::string settle();
+    static constexpr int kSettleSeconds = 30, kSettlePollMs = 2;
     engine::Application& app_;
     engine::HeadlessPlatform& platform_;
     std::string out_;

@@ -79,6 +79,14 @@ const std::vector<EntryForm>& forms() {
              if (r.why.empty()) e.setReward(m, int(gold));
          }},
         {"setLoadSnapshot", "TEXT", 1, 1, [](EntryCaller& e, Reader& r) { e.setLoadSnapshot(r.args[0]); }},
+        {"NativeMoreSet", "OSKEY TYPE COUNTRY APPID RESERVED SCREEN SKIPFIRST", 7, 7,
+         [](EntryCaller& e, Reader& r) {
+             long screen = r.number(5), skip = r.number(6);
+             if (r.why.empty())
+                 e.moreSet(r.args[0], r.args[1], r.args[2], r.args[3], r.args[4], int(screen), int(skip));
+         }},
+        {"NativeInstallPackage", "APPID", 1, 1,
+         [](EntryCaller& e, Reader& r) { e.installPackage(r.args[0]); }},
     };
     return table;
 }

@@ -27,13 +27,17 @@ const std::vector<Syntax>& syntaxTable() {
         {"up", {Arg::Int, Arg::Number, Arg::Number}, 0, "up ID X Y"},
         {"cancel", {Arg::Int, Arg::Number, Arg::Number}, 0, "cancel ID X Y"},
         {"tap", {Arg::Number, Arg::Number}, 0, "tap X Y"},
-        {"drag", {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Count}, 1, "drag X1 Y1 X2 Y2 [STEPS]"},
+        {"drag",
+         {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Count},
+         1,
+         "drag X1 Y1 X2 Y2 [STEPS]"},
         {"key", {Arg::Back}, 0, "key back"},
         {"background", {}, 0, "background"},
         {"foreground", {}, 0, "foreground"},
         {"resize", {Arg::Count, Arg::Count}, 0, "resize W H"},
         {"shot", {Arg::PngName}, 0, "shot FILE.png"},
         {"dump", {Arg::JsonName}, 0, "dump FILE.json"},
+        {"settle", {}, 0, "settle"},
     };
     return table;
 }
@@ -56,9 +60,13 @@ std::string checkArg(Arg kind, const std::string& v) {
         case Arg::Back:
             return v == "back" ? "" : "unknown key '" + v + "' (only 'back')";
         case Arg::PngName:
-            return plainName(v, ".png") ? "" : "expected a file name ending in .png without folders, got '" + v + "'";
+            return plainName(v, ".png")
+                       ? ""
+                       : "expected a file name ending in .png without folders, got '" + v + "'";
         case Arg::JsonName:
-            return plainName(v, ".json") ? "" : "expected a file name ending in .json without folders, got '" + v + "'";
+            return plainName(v, ".json")
+                       ? ""
+                       : "expected a file name ending in .json without folders, got '" + v + "'";
     }
     return "";
 }
@@ -113,8 +121,8 @@ std::optional<std::vector<std::string>> tokenize(const std::string& line, std::s
     return out;
 }
 
-std::optional<std::vector<Command>> parseScript(const std::string& text, const std::vector<std::string>& extra,
-                                                ScriptError& error) {
+std::optional<std::vector<Command>> parseScript(const std::string& text,
+                                                const std::vector<std::string>& extra, ScriptError& error) {
     std::vector<Command> out;
     std::istringstream in(text);
     std::string line;
@@ -134,7 +142,8 @@ std::optional<std::vector<Command>> parseScript(const std::string& text, const s
             continue;
         }
         auto& table = syntaxTable();
-        auto syn = std::find_if(table.begin(), table.end(), [&](const Syntax& s) { return cmd.name == s.name; });
+        auto syn =
+            std::find_if(table.begin(), table.end(), [&](const Syntax& s) { return cmd.name == s.name; });
         if (syn == table.end()) {
             error = {number, "unknown command '" + cmd.name + "'"};
             return std::nullopt;

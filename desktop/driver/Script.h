@@ -24,8 +24,8 @@ struct ScriptError {
 std::optional<std::vector<std::string>> tokenize(const std::string& line, std::string& error);
 
 // Parses and checks every line. `extra` names commands that are checked when they run (e.g. "host").
-std::optional<std::vector<Command>> parseScript(const std::string& text, const std::vector<std::string>& extra,
-                                                ScriptError& error);
+std::optional<std::vector<Command>> parseScript(const std::string& text,
+                                                const std::vector<std::string>& extra, ScriptError& error);
 
 // Numbers as the commands take them.
 bool parseNumber(const std::string& s, double& out);

@@ -7,6 +7,8 @@
 #include "game/app/ScenePattern.h"
 #include "game/menus/MainScene.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 
 using namespace engine;
 
@@ -14,10 +16,9 @@ namespace {
 constexpr int kBackdropZ = -10, kLogoZ = 3;
 constexpr const char* kLogoFile = "etc/CI_vantrel.png";
 
-// Stands for MoreManager::isMoreViewOk() with MoreScene::scene(), the screen it leads to; the
-// more-games catalogue brings both. Without it no catalogue is ever ready.
+// The logo hands over to the more-games screen when the catalogue says so (null: the main menu).
 RefPtr<Scene> moreSceneWhenViewOk() {
-    return nullptr;
+    return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
 }
 }  // namespace
 

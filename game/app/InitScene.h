@@ -1,4 +1,5 @@
-// The logo screen: the maker's logo on white for two seconds, then a fade to the main menu.
+// The logo screen: the maker's logo on white for two seconds, then a fade to the main menu or, when the
+// catalogue offers it, the more-games screen.
 #pragma once
 
 #include "engine/scene/Scene.h"

@@ -15,6 +15,8 @@
 #include "game/menus/PopupLayer.h"
 #include "game/net/MultiGameScene.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -304,7 +306,9 @@ void MainScene::startChallenge() {
 }
 
 void MainScene::openMoreGames() {
-    host()->JniMessage(kMoreGamesMessage, kServiceArg);
+    RefPtr<Scene> more = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr;
+    if (!more) return host()->JniMessage(kMoreGamesMessage, kServiceArg);
+    Engine::get().director().replaceSceneWithFade(more, MoreScene::kFadeSeconds);
 }
 
 void MainScene::update(float) {

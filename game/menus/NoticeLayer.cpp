@@ -12,6 +12,8 @@
 #include "game/menus/MainScene.h"
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -297,7 +299,10 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             close();
             break;
         case TAG_MORE_GAMES:
-            net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
+            if (auto more = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr)
+                Engine::get().director().replaceSceneWithFade(more, MoreScene::kFadeSeconds);
+            else
+                net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
             break;
         case TAG_START_AFRESH:
             store()->saveArrayData(ARRAY_SAVEDATA, 0, 0);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
@@ -97,5 +98,25 @@ void Celloma_setReward(const int8_t* message, int length, int gold) {
 
 void Celloma_setLoadSnapshot(const char* snapshot) {
     onMain([s = text(snapshot)](hNetworkManager&) { hDataManager::SharedInstance()->loadSnapshot(s); });
+}
+
+void MoreManager_NativeMoreSet(const char* osKey, const char* imageType, const char* country,
+                               const char* appId, const char* reserved, int screen, int skipFirst) {
+    std::string os = text(osKey), type = text(imageType);
+    if ((os != "AOS_PACKAGE" && os != "iOS_APPID") || (type != "webp" && type != "png") || !appId ||
+        !reserved)
+        return;
+    VANT_OS kind = os == "AOS_PACKAGE" ? VANT_OS_ANDROID : VANT_OS_IOS;
+    VANT_IMGTYPE picture = type == "webp" ? VANT_IMGTYPE_WEBP : VANT_IMGTYPE_PNG;
+    VANT_SCREEN layout = screen ? VANT_SCREEN_COL : VANT_SCREEN_ROW;
+    onMain([kind, picture, layout, id = text(appId), nation = text(country), extra = text(reserved),
+            skip = skipFirst == 1](hNetworkManager&) {
+        MoreManager::getInstance()->connect_cdn(kind, picture, layout, id, nation, extra, skip);
+    });
+}
+
+void MoreManager_NativeInstallPackage(const char* appId) {
+    if (!appId) return;
+    onMain([id = text(appId)](hNetworkManager&) { MoreManager::getInstance()->addInstalledPackage(id); });
 }
 }

@@ -18,3 +18,14 @@ void Celloma_setGooPlayOppInfo(const int8_t* nation, int length, int wins, int l
 void Celloma_setReward(const int8_t* message, int length, int gold);
 void Celloma_setLoadSnapshot(const char* snapshot);
 }
+
+// The more-games catalogue's entry points (the host's MoreManager class). A null text is an absent one.
+extern "C" {
+
+// Starts a fetch when the os key is "AOS_PACKAGE" or "iOS_APPID", the picture type "webp" or "png", and
+// the game's id and the reserved text are present; screen non-zero is the column layout.
+void MoreManager_NativeMoreSet(const char* osKey, const char* imageType, const char* country,
+                               const char* appId, const char* reserved, int screen, int skipFirst);
+// An application installed on the device, whose icon is marked.
+void MoreManager_NativeInstallPackage(const char* appId);
+}

@@ -3,13 +3,16 @@
 
 #include <fstream>
 
+#include "CatalogueServer.h"
 #include "desktop/driver/Driver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Image.h"
 #include "support/EngineFixture.h"
+#include "support/TestCertificate.h"
 
 using namespace engine;
 
@@ -23,11 +26,12 @@ public:
         auto bg = Sprite::createRect({720, 1280}, {90, 90, 90});
         bg->setAnchorPoint({0, 0});
         addChild(bg, -1);
-        auto button = MenuItemSprite::create(Sprite::createRect({200, 100}, {250, 200, 0}), nullptr, [](MenuItem*) {
-            auto next = Scene::create();
-            next->addChild(engine::create<SecondScreen>());
-            Engine::get().director().replaceSceneWithFade(next, 0.5f);
-        });
+        auto button =
+            MenuItemSprite::create(Sprite::createRect({200, 100}, {250, 200, 0}), nullptr, [](MenuItem*) {
+                auto next = Scene::create();
+                next->addChild(engine::create<SecondScreen>());
+                Engine::get().director().replaceSceneWithFade(next, 0.5f);
+            });
         button->setPosition(360, 300);
         addChild(Menu::create(button));
         return true;
@@ -111,6 +115,30 @@ TEST_F(DriverTest, ExtraCommandsRunAndTheirErrorsStopTheScript) {
     EXPECT_EQ(d.run("host setUuid \"id 1\"\n"), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"setUuid", "id 1"}));
     EXPECT_EQ(d.run("frames 1\nhost\n"), 2);
+}
+
+TEST_F(DriverTest, SettleWaitsUntilEveryTransferHasAnsweredAndChainedOnesToo) {
+    std::ofstream(dir_ + "/a.json") << "{}";
+    const auto& cert = testing_support::certificate();
+    moreserver::CatalogueServer server(dir_, cert.cert, cert.key);
+    ASSERT_TRUE(server.start());
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    driver::Driver d(app, *platform_, dir_);
+    HttpRequest r;
+    r.url = server.base() + "/a.json";
+    r.caFile = cert.cert;
+    int answered = 0;
+    auto& http = Engine::get().http();
+    for (int i = 0; i < 6; ++i)
+        http.get(r, [&](const HttpResponse& got) {
+            answered += got.status == 200;
+            // An answer that starts another transfer: settle waits for that one as well.
+            if (answered == 6) http.get(r, [&](const HttpResponse&) { ++answered; });
+        });
+    EXPECT_EQ(d.run("settle\n"), 0);
+    EXPECT_EQ(answered, 7);
+    EXPECT_EQ(http.inFlight(), 0);
 }
 
 }  // namespace

@@ -239,3 +239,51 @@ TEST_F(ServicesTest, HttpReportsStatusAndUnreachableServers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, HttpRefusesLongBodiesAndPlainHttpWhenAskedTo) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nConnection: close\r\n\r\n" +
+                          std::string(2000, 'x'));
+    HttpRequest capped;
+    capped.url = server.url("/big");
+    capped.maxBodyBytes = 1000;
+    HttpResponse r = HttpClient::fetch(capped);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_EQ(r.error, "response too large");
+    EXPECT_TRUE(r.body.empty());
+
+    capped.maxBodyBytes = 2000;
+    EXPECT_EQ(HttpClient::fetch(capped).body.size(), 2000u) << "a body of exactly the cap is kept";
+
+    HttpRequest secure;
+    secure.url = server.url("/plain");
+    secure.httpsOnly = true;
+    HttpResponse plain = HttpClient::fetch(secure);
+    EXPECT_FALSE(plain.succeeded);
+    EXPECT_FALSE(plain.error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, HttpQueuesMoreTransfersThanItRunsAtOnceAndAnswersEveryOne) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    show(Scene::create());
+    auto& http = Engine::get().http();
+    int answered = 0;
+    const int kRequests = 3 * int(HttpClient::kParallelTransfers) + 1;
+    for (int i = 0; i < kRequests; ++i)
+        http.get(server.url("/n" + std::to_string(i)),
+                 [&](const HttpResponse& r) { answered += r.body == "ok"; });
+    EXPECT_GT(http.inFlight(), 0);
+    for (int i = 0; i < 3000 && answered < kRequests; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_EQ(http.inFlight(), 0);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
 #include "host/DesktopHost.h"
 #include "host/HostLog.h"
 #include "host/LinkOpener.h"
@@ -101,13 +102,19 @@ TEST_F(DesktopHostTest, StartUpReportsLocaleVersionIdAndPricesAndKeepsTheId) {
     std::vector<std::string> entries;
     for (auto& v : l)
         if (v.isMember("entry")) entries.push_back(v["entry"].asString());
-    EXPECT_EQ(entries,
-              (std::vector<std::string>{"setCountryLang", "setAppVersion", "setUuid", "setChargePrice"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"setCountryLang", "setAppVersion", "setUuid",
+                                                 "setChargePrice", "NativeMoreSet"}));
     EXPECT_EQ(linesOf(l, "method", "doStrMessage").size(), 7u);
     EXPECT_EQ(net().nationCode, "kr");
     EXPECT_EQ(net().languageCode, "ko");
     EXPECT_EQ(net().uuid, id);
     EXPECT_EQ(net().versionName, "1.0.0");
+    // The catalogue is asked for this game, in the portrait layout with PNG pictures.
+    MoreManager* more = MoreManager::getInstance();
+    EXPECT_EQ(more->packageName, "com.vantrel.celloma");
+    EXPECT_EQ(more->countryCode, "KR");
+    EXPECT_EQ(more->screenKind, VANT_SCREEN_COL);
+    EXPECT_EQ(more->imageExtension, ".png");
     for (int p = 0; p < 4; ++p) EXPECT_NE(net().priceText[p], "BUY") << p;
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(DesktopHost(config()).profile().uuid, id);  // made once, kept in the data folder

@@ -1,5 +1,6 @@
 // celloma_art: draws every image the game names and writes the sheets, files, manifest and contact sheets.
 //   celloma_art --assets DIR --docs DIR --list FILE
+//   celloma_art --promo DIR    (only the sample more-games catalogue's pictures)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,13 @@
 #include "contact.h"
 #include "manifest.h"
 #include "output.h"
+#include "promo.h"
 #include "text.h"
 
 namespace {
 
 struct Options {
-    std::string assets, docs, list;
+    std::string assets, docs, list, promo;
 };
 
 Options parse(int argc, char** argv) {
@@ -25,13 +27,15 @@ Options parse(int argc, char** argv) {
             o.docs = argv[i + 1];
         } else if (!std::strcmp(argv[i], "--list")) {
             o.list = argv[i + 1];
+        } else if (!std::strcmp(argv[i], "--promo")) {
+            o.promo = argv[i + 1];
         } else {
             std::fprintf(stderr, "%s:%d: unknown option %s\n", __FILE__, __LINE__, argv[i]);
             std::exit(2);
         }
     }
-    if (o.assets.empty() || o.docs.empty() || o.list.empty()) {
-        std::fprintf(stderr, "usage: %s --assets DIR --docs DIR --list FILE\n", argv[0]);
+    if (o.promo.empty() && (o.assets.empty() || o.docs.empty() || o.list.empty())) {
+        std::fprintf(stderr, "usage: %s --assets DIR --docs DIR --list FILE | --promo DIR\n", argv[0]);
         std::exit(2);
     }
     return o;
@@ -42,6 +46,11 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options opt = parse(argc, argv);
     art::initFonts();
+    if (!opt.promo.empty()) {
+        art::writePromoPictures(opt.promo);
+        std::printf("more-games pictures in %s\n", opt.promo.c_str());
+        return 0;
+    }
     const art::Manifest manifest = art::buildManifest();
     art::Images images;
     for (const art::Entry& e : manifest.entries()) {
