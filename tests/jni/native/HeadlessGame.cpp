@@ -21,6 +21,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/consent/GdprManager.h"
 #include "game/net/hNetworkManager.h"
+#include "game/promo/MoreManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
 
@@ -87,6 +88,15 @@ const struct Probe {
          return joined({p[0], p[1], p[2], p[3]});
      }},
     {"signedIn", [] { return yesNo(hNetworkManager::SharedInstance()->signedIn); }},
+    // The catalogue's platform, picture extension, layout, own id, country, skip flag and installed ids.
+    {"more",
+     [] {
+         MoreManager* m = MoreManager::getInstance();
+         std::string installed;
+         for (const std::string& id : m->installedPackages) installed += (installed.empty() ? "" : ",") + id;
+         return joined({std::to_string(int(m->osKind)), m->imageExtension, std::to_string(int(m->screenKind)),
+                        m->packageName, m->countryCode, yesNo(m->skipFirstOffer), installed});
+     }},
     // The stored country, agreement and check flag, then whether the scene is due and consent applies.
     {"consent",
      [] {

@@ -53,6 +53,7 @@ final class FullChecks {
 
         SharedChecks.startValues(game, host);
         SharedChecks.purchase(game, host);
+        MoreChecks.run(game);
         SharedChecks.opponentNames(game, host);
         SharedChecks.hammer(game, host);
     }

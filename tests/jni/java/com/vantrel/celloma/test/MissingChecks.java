@@ -27,6 +27,7 @@ final class MissingChecks {
         HeadlessGame.messageFromNativeThread(900, 1, 2);
         Check.that(game.running(), "a message from a native thread to a missing class is dropped");
         SharedChecks.purchase(game, host);
+        MoreChecks.run(game);
         SharedChecks.opponentNames(game, host);
         SharedChecks.hammer(game, host);
     }
