@@ -3,6 +3,7 @@
 // game's main thread, and reads back state. Only the test's build of libcelloma.so has these.
 #include <jni.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ struct Game {
     AppDelegate* app = nullptr;
     std::string out;
 };
-std::unique_ptr<Game> g_game;
+// Set and reset on the game's thread; messageFromNativeThread reads it from another Java thread.
+std::atomic<Game*> g_game{nullptr};
 
 std::string text(JNIEnv* env, jstring s) {
     return engine::jni::readString(env, s).value_or("");
@@ -132,14 +134,15 @@ JNIEXPORT jboolean JNICALL Java_com_vantrel_celloma_test_HeadlessGame_start(JNIE
         engine::Engine::shutdown();
         return JNI_FALSE;
     }
-    g_game = std::move(game);
+    g_game = game.release();
     return JNI_TRUE;
 }
 
 JNIEXPORT jint JNICALL Java_com_vantrel_celloma_test_HeadlessGame_script(JNIEnv* env, jclass,
                                                                          jstring script) {
-    if (!g_game) return -1;
-    driver::Driver d(*g_game->app, *g_game->platform, g_game->out);
+    Game* game = g_game;
+    if (!game) return -1;
+    driver::Driver d(*game->app, *game->platform, game->out);
     return d.run(text(env, script));
 }
 
@@ -165,8 +168,9 @@ JNIEXPORT void JNICALL Java_com_vantrel_celloma_test_HeadlessGame_messageFromNat
 }
 
 JNIEXPORT void JNICALL Java_com_vantrel_celloma_test_HeadlessGame_stop(JNIEnv*, jclass) {
-    if (!g_game) return;
+    Game* game = g_game.exchange(nullptr);
+    if (!game) return;
     engine::Engine::shutdown();
-    g_game.reset();
+    delete game;
 }
 }
