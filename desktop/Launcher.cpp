@@ -9,6 +9,7 @@
 #include "desktop/Options.h"
 #include "desktop/Paths.h"
 #include "desktop/PlayShortcut.h"
+#include "desktop/WindowState.h"
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
 #include "desktop/driver/SolveCommand.h"
@@ -75,11 +76,22 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
 }
 
 // The window's host: its start-up calls are taken in by the launch, before the first scene is chosen.
+// Losing the window during the game pauses it, as the host activity's pause does.
 int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();
+    window.setOnFocusLost([&host] { host.entries().setGooPlayMessage(EntryCaller::message('t')); });
     return window.run(app);
+}
+
+// The window as the player left it, unless the command line says otherwise.
+WindowState startingWindow(const Options& o, const std::string& data) {
+    WindowState s = loadWindowState(data);
+    if (o.width) s.width = o.width, s.height = o.height;
+    if (!s.width) engine::WindowPlatform::defaultWindowSize(s.width, s.height);
+    s.fullscreen = s.fullscreen || o.fullscreen;
+    return s;
 }
 
 }  // namespace
@@ -88,14 +100,14 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
-        std::fprintf(stderr, "celloma: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "celloma: %s\nRun 'celloma --help' to see every option.\n", error.c_str());
         return 2;
     }
-    Options o = *parsed;
-    if (o.help) {
-        std::printf("%s", usageText());
+    if (!parsed->printOnly.empty()) {
+        std::printf("%s", parsed->printOnly.c_str());
         return 0;
     }
+    Options o = parsed->options;
     std::string assets = o.assets.empty() ? findAssetsFolder(executable) : o.assets;
     if (assets.empty() || !std::filesystem::is_directory(assets))
         return fail(1, "cannot find the assets folder; pass --assets DIR");
@@ -124,9 +136,8 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
                 1,
                 "no display available (" + why +
                     "). To run without a window, use the driver: celloma --headless --script FILE --out DIR");
-        int w = o.width, h = o.height;
-        if (!w) engine::WindowPlatform::defaultWindowSize(w, h);
-        auto p = std::make_unique<engine::WindowPlatform>(w, h, o.software);
+        WindowState s = startingWindow(o, data);
+        auto p = std::make_unique<engine::WindowPlatform>(s.width, s.height, o.software, s.fullscreen);
         window = p.get();
         platform = std::move(p);
     }
@@ -149,6 +160,12 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
     int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
+    if (window) {
+        WindowState left;
+        window->windowedSize(left.width, left.height);
+        left.fullscreen = window->isFullscreen();
+        saveWindowState(data, left);
+    }
     engine::Engine::shutdown();
     return rc;
 }

@@ -1,128 +1,136 @@
 #include "desktop/Options.h"
 
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 #include <regex>
 
 #include "desktop/PlayShortcut.h"
 
 namespace {
 // The game's language indexes; -1 is the "not reported" value, which also means English.
-constexpr long kLowestLanguage = -1, kHighestLanguage = 15;
+constexpr int kLowestLanguage = -1, kHighestLanguage = 15;
+constexpr const char* kWindow = "Window";
+constexpr const char* kDriver = "Headless driver";
+constexpr const char* kBoth = "Window and driver";
+constexpr int kColumn = 26;
+constexpr const char* kPlayHelp =
+    "--play MODE STAGE: easy, normal, hard or challenge with a stage from 0; special with\n"
+    "SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3, the pack numbered from 1 within its kind); versus with any stage.\n"
+    "Keys, the driver's script language and the data folders: see the README.";
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    std::smatch m;
-    static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
-    if (!std::regex_match(s, m, re)) return false;
-    w = std::atoi(m[1].str().c_str());
-    h = std::atoi(m[2].str().c_str());
-    return w > 0 && h > 0;
-}
-}  // namespace
-
-const char* usageText() {
-    return "usage: celloma [--data DIR] [--assets DIR] [--cloud DIR] [--size WxH] [--software]\n"
-           "               [--country CC] [--lang INDEX] [--play MODE STAGE] [--reset-consent]\n"
-           "       celloma --headless --script FILE --out DIR [--data DIR] [--assets DIR] [--cloud DIR]\n"
-           "               [--seed N] [--date YYYY-MM-DD] [--size WxH] [--country CC] [--lang INDEX]\n"
-           "               [--host-manual] [--play MODE STAGE] [--reset-consent]\n"
-           "--reset-consent forgets the consent answer and the terms agreement, as on a first start\n"
-           "--play opens the mode's game scene at once. MODE: easy, normal, hard or challenge with a\n"
-           "      stage from 0; special with SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3); versus with any stage\n";
+CLI::Validator matching(const char* pattern, const char* shape) {
+    return CLI::Validator(
+        [re = std::regex(pattern), shape](std::string& v) {
+            return std::regex_match(v, re) ? std::string()
+                                           : std::string("needs ") + shape + ", not '" + v + "'";
+        },
+        shape);
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--software")
-            o.software = true;
-        else if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
-        } else if (a == "--out") {
-            if (!value(o.out)) return std::nullopt;
-        } else if (a == "--data") {
-            if (!value(o.data)) return std::nullopt;
-        } else if (a == "--assets") {
-            if (!value(o.assets)) return std::nullopt;
-        } else if (a == "--cloud") {
-            if (!value(o.cloud)) return std::nullopt;
-        } else if (a == "--host-manual")
-            o.hostManual = true;
-        else if (a == "--reset-consent")
-            o.resetConsent = true;
-        else if (a == "--country") {
-            if (!value(v)) return std::nullopt;
-            static const std::regex re(R"([A-Za-z]{2})");
-            if (!std::regex_match(v, re)) {
-                error = "--country needs a two-letter code, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.country = v;
-        } else if (a == "--lang") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < kLowestLanguage || n > kHighestLanguage) {
-                error = "--lang needs a language index (0 to 15), not '" + v + "'";
-                return std::nullopt;
-            }
-            o.lang = int(n);
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            unsigned long n = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end || n > 0xFFFFFFFFul) {
-                error = "--seed needs a number, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.seed = unsigned(n);
-        } else if (a == "--date") {
-            if (!value(v)) return std::nullopt;
-            static const std::regex re(R"(\d{4}-\d{2}-\d{2})");
-            if (!std::regex_match(v, re)) {
-                error = "--date needs YYYY-MM-DD, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.date = v;
-        } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height)) {
-                error = "--size needs WxH, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--play") {
-            if (!value(o.playMode) || !value(o.playStage)) return std::nullopt;
-            int mode = playshortcut::modeNumber(o.playMode);
-            if (mode == 0) {
-                error = "--play needs a mode (easy, normal, hard, special, challenge, versus), not '" +
-                        o.playMode + "'";
-                return std::nullopt;
-            }
-            if (!playshortcut::parseStage(mode, o.playStage)) {
-                error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
+// Every option, one line each; its group says where it applies.
+void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::string& size) {
+    app.add_flag("--headless", o.headless, "run without a window from a script (the driver)")->group(kDriver);
+    app.add_option("--script", o.script, "the driver's script")->option_text("FILE")->group(kDriver);
+    app.add_option("--out", o.out, "the folder for the driver's logs, shots and dumps")
+        ->option_text("DIR")
+        ->group(kDriver);
+    app.add_option("--seed", o.seed, "seed of the random generator (otherwise the clock)")
+        ->option_text("N")
+        ->check(CLI::Range(0u, 0xFFFFFFFFu))
+        ->group(kDriver);
+    app.add_option("--date", o.date, "the local date the game sees; its clock starts at noon")
+        ->option_text("YYYY-MM-DD")
+        ->check(matching(R"(\d{4}-\d{2}-\d{2})", "YYYY-MM-DD"))
+        ->group(kDriver);
+    app.add_flag("--host-manual", o.hostManual, "the host sends nothing by itself; host lines do")
+        ->group(kDriver);
+    app.add_option("--data", o.data, "the player's data folder")->option_text("DIR")->group(kBoth);
+    app.add_option("--assets", o.assets, "the game's assets folder")->option_text("DIR")->group(kBoth);
+    app.add_option("--cloud", o.cloud, "the host's cloud-save folder")->option_text("DIR")->group(kBoth);
+    app.add_option("--size", size, "window or screen size in pixels")
+        ->option_text("WxH")
+        ->check(matching(R"([1-9]\d{1,4}x[1-9]\d{1,4})", "WxH, e.g. 540x960"))
+        ->group(kBoth);
+    app.add_option("--country", o.country, "two-letter country code instead of the locale's")
+        ->option_text("CC")
+        ->check(matching("[A-Za-z]{2}", "a two-letter code"))
+        ->group(kBoth);
+    app.add_option("--lang", o.lang, "the game's language index instead of the locale's (-1 to 15)")
+        ->option_text("INDEX")
+        ->check(CLI::Range(kLowestLanguage, kHighestLanguage))
+        ->group(kBoth);
+    app.add_option("--play", play, "open a board at once (MODE and STAGE below)")
+        ->option_text("MODE STAGE")
+        ->expected(2)
+        ->group(kBoth);
+    app.add_flag("--reset-consent", o.resetConsent,
+                 "forget the consent answer and the terms, as on a first start")
+        ->group(kBoth);
+    app.add_flag("--software", o.software, "draw with the software renderer")->group(kWindow);
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)")->group(kWindow);
+}
+
+struct CommandLine {
+    CLI::App app{"celloma: a picture-logic puzzle game", "celloma"};
+    Options options;
+    std::vector<std::string> play;
+    std::string size;
+    CommandLine() {
+        app.set_version_flag("--version", versionText());
+        app.get_formatter()->column_width(kColumn);
+        app.footer(kPlayHelp);
+        addOptions(app, options, play, size);
+    }
+};
+
+// The checks that span options, after CLI11's own.
+bool finish(CommandLine& c, std::string& error) {
+    Options& o = c.options;
+    if (!c.size.empty()) std::sscanf(c.size.c_str(), "%dx%d", &o.width, &o.height);
+    if (!c.play.empty()) {
+        o.playMode = c.play[0];
+        o.playStage = c.play[1];
+        int mode = playshortcut::modeNumber(o.playMode);
+        if (mode == 0) {
+            error = "--play needs a mode (easy, normal, hard, special, challenge, versus), not '" +
+                    o.playMode + "'";
+            return false;
+        }
+        if (!playshortcut::parseStage(mode, o.playStage)) {
+            error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
+            return false;
         }
     }
     if (o.headless && (o.script.empty() || o.out.empty())) {
         error = "--headless needs --script FILE and --out DIR";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string versionText() {
+    return std::string("celloma ") + CELLOMA_VERSION_NAME;
+}
+
+std::string helpText() {
+    CommandLine c;
+    return c.app.help();
+}
+
+std::optional<ParsedCommandLine> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    std::vector<const char*> argv{"celloma"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    try {
+        c.app.parse(int(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        return ParsedCommandLine{{}, c.app.help()};
+    } catch (const CLI::CallForVersion&) {
+        return ParsedCommandLine{{}, versionText() + "\n"};
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
         return std::nullopt;
     }
-    return o;
+    if (!finish(c, error)) return std::nullopt;
+    return ParsedCommandLine{c.options, ""};
 }

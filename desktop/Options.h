@@ -17,11 +17,21 @@ struct Options {
     std::optional<std::string> date;  // YYYY-MM-DD
     int width = 0, height = 0;        // window or headless screen size; 0: the default
     bool software = false;
-    bool help = false;
+    bool fullscreen = false;  // start the window in fullscreen
     // --play MODE STAGE: open a board at once (a QA shortcut).
     std::string playMode, playStage;
 };
 
-// Parses argv; on a mistake returns nothing and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-const char* usageText();
+// What the command line asks for: to run, or only to print a text (help, version) and leave.
+struct ParsedCommandLine {
+    Options options;
+    std::string printOnly;  // the text to print, when the line asks for help or the version
+};
+
+// Parses the arguments (without the program name); on a mistake returns nothing and sets `error`, a
+// message that names the option.
+std::optional<ParsedCommandLine> parseOptions(const std::vector<std::string>& args, std::string& error);
+// The generated --help text.
+std::string helpText();
+// The --version text.
+std::string versionText();

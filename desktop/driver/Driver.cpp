@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +38,19 @@ long integer(const std::string& s) {
     return i;
 }
 
-void touch(Phase p, long id, double x, double y) {
-    Engine::get().events().dispatchTouch(p, int(id), {float(x), float(y)});
+void touch(Phase p, long id, double x, double y, engine::TouchButton b = engine::TouchButton::Primary) {
+    Engine::get().events().dispatchTouch(p, int(id), {float(x), float(y)}, b);
+}
+
+engine::TouchButton button(const std::vector<std::string>& a, size_t i) {
+    return a.size() > i ? *parseButton(a[i]) : engine::TouchButton::Primary;
+}
+
+// Presses the chord's keys in order, or releases them in reverse.
+void keys(const std::string& chord, bool pressed) {
+    auto codes = *parseKeyChord(chord);
+    if (!pressed) std::reverse(codes.begin(), codes.end());
+    for (int code : codes) Engine::get().events().dispatchKey(code, pressed);
 }
 }  // namespace
 
@@ -86,7 +98,7 @@ std::string Driver::execute(const Command& c) {
     else if (c.name == "wait")
         frames(std::lround(num(a[0]) * 60));
     else if (c.name == "down")
-        touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]));
+        touch(Phase::Began, integer(a[0]), num(a[1]), num(a[2]), button(a, 3));
     else if (c.name == "move")
         touch(Phase::Moved, integer(a[0]), num(a[1]), num(a[2]));
     else if (c.name == "up")
@@ -101,7 +113,7 @@ std::string Driver::execute(const Command& c) {
     } else if (c.name == "drag") {
         double x1 = num(a[0]), y1 = num(a[1]), x2 = num(a[2]), y2 = num(a[3]);
         long steps = a.size() > 4 ? std::max(1L, integer(a[4])) : kDefaultDragSteps;
-        touch(Phase::Began, 0, x1, y1);
+        touch(Phase::Began, 0, x1, y1, button(a, 5));
         frames(1);
         for (long i = 1; i <= steps; ++i) {
             double t = double(i) / double(steps);
@@ -111,10 +123,14 @@ std::string Driver::execute(const Command& c) {
         touch(Phase::Ended, 0, x2, y2);
         frames(1);
     } else if (c.name == "key") {
-        Engine::get().events().dispatchKey(engine::kKeyBack, true);
-        Engine::get().events().dispatchKey(engine::kKeyBack, false);
+        keys(a[0], true);
+        keys(a[0], false);
         frames(1);
-    } else if (c.name == "background")
+    } else if (c.name == "keydown")
+        keys(a[0], true);
+    else if (c.name == "keyup")
+        keys(a[0], false);
+    else if (c.name == "background")
         app_.applicationDidEnterBackground();
     else if (c.name == "foreground")
         app_.applicationWillEnterForeground();

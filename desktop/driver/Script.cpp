@@ -9,7 +9,7 @@ namespace driver {
 
 namespace {
 
-enum class Arg { Int, Count, Number, Back, PngName, JsonName };
+enum class Arg { Int, Count, Number, Key, Button, PngName, JsonName };
 
 struct Syntax {
     const char* name;
@@ -22,16 +22,18 @@ const std::vector<Syntax>& syntaxTable() {
     static const std::vector<Syntax> table = {
         {"frames", {Arg::Count}, 0, "frames N"},
         {"wait", {Arg::Number}, 0, "wait SECONDS"},
-        {"down", {Arg::Int, Arg::Number, Arg::Number}, 0, "down ID X Y"},
+        {"down", {Arg::Int, Arg::Number, Arg::Number, Arg::Button}, 1, "down ID X Y [left|right]"},
         {"move", {Arg::Int, Arg::Number, Arg::Number}, 0, "move ID X Y"},
         {"up", {Arg::Int, Arg::Number, Arg::Number}, 0, "up ID X Y"},
         {"cancel", {Arg::Int, Arg::Number, Arg::Number}, 0, "cancel ID X Y"},
         {"tap", {Arg::Number, Arg::Number}, 0, "tap X Y"},
         {"drag",
-         {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Count},
-         1,
-         "drag X1 Y1 X2 Y2 [STEPS]"},
-        {"key", {Arg::Back}, 0, "key back"},
+         {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Count, Arg::Button},
+         2,
+         "drag X1 Y1 X2 Y2 [STEPS [left|right]]"},
+        {"key", {Arg::Key}, 0, "key NAME"},
+        {"keydown", {Arg::Key}, 0, "keydown NAME"},
+        {"keyup", {Arg::Key}, 0, "keyup NAME"},
         {"background", {}, 0, "background"},
         {"foreground", {}, 0, "foreground"},
         {"resize", {Arg::Count, Arg::Count}, 0, "resize W H"},
@@ -57,8 +59,11 @@ std::string checkArg(Arg kind, const std::string& v) {
             return parseInt(v, i) && i >= 0 ? "" : "expected a whole number of at least 0, got '" + v + "'";
         case Arg::Number:
             return parseNumber(v, d) ? "" : "expected a number, got '" + v + "'";
-        case Arg::Back:
-            return v == "back" ? "" : "unknown key '" + v + "' (only 'back')";
+        case Arg::Key:
+            return parseKeyChord(v) ? ""
+                                    : "unknown key '" + v + "' (keys: " + engine::keyNames() + ", with ctrl+ or shift+)";
+        case Arg::Button:
+            return parseButton(v) ? "" : "expected the mouse button left or right, got '" + v + "'";
         case Arg::PngName:
             return plainName(v, ".png")
                        ? ""
@@ -72,6 +77,28 @@ std::string checkArg(Arg kind, const std::string& v) {
 }
 
 }  // namespace
+
+std::optional<std::vector<int>> parseKeyChord(const std::string& s) {
+    std::vector<int> keys;
+    size_t start = 0;
+    while (true) {
+        size_t plus = s.find('+', start);
+        std::string part = s.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        int code = engine::keyByName(part);
+        if (!code) return std::nullopt;
+        keys.push_back(code);
+        if (plus == std::string::npos) break;
+        if (code != engine::kKeyCtrl && code != engine::kKeyShift) return std::nullopt;  // only modifiers lead
+        start = plus + 1;
+    }
+    return keys;
+}
+
+std::optional<engine::TouchButton> parseButton(const std::string& s) {
+    if (s == "left") return engine::TouchButton::Primary;
+    if (s == "right") return engine::TouchButton::Secondary;
+    return std::nullopt;
+}
 
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
+
 namespace driver {
 
 struct Command {
@@ -30,5 +32,9 @@ std::optional<std::vector<Command>> parseScript(const std::string& text,
 // Numbers as the commands take them.
 bool parseNumber(const std::string& s, double& out);
 bool parseInt(const std::string& s, long& out);
+// A key name or a chord such as "ctrl+shift+z": the modifiers first, the key last.
+std::optional<std::vector<int>> parseKeyChord(const std::string& s);
+// "left" or "right".
+std::optional<engine::TouchButton> parseButton(const std::string& s);
 
 }  // namespace driver

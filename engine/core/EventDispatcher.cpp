@@ -78,9 +78,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind 
     return out;
 }
 
-void EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 location) {
+void EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 location, TouchButton button) {
     if (phase == Phase::Began) {
-        touches_[id] = Touch{id, location, location, location};
+        touches_[id] = Touch{id, location, location, location, button};
     } else {
         auto it = touches_.find(id);
         if (it == touches_.end()) return;  // a move or end of a touch that never began
@@ -134,6 +134,10 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, Vec2 location) {
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
+    if (pressed)
+        keysDown_.insert(keyCode);
+    else
+        keysDown_.erase(keyCode);
     if (!enabled_) return;
     Event ev;
     for (auto& base : ordered(EventListener::Kind::Keyboard)) {

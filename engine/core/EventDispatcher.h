@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Events.h"
@@ -23,8 +24,11 @@ public:
     bool isEnabled() const { return enabled_; }
 
     // A touch event with design-space points; the dispatcher keeps each touch's start and previous point.
-    void dispatchTouch(Phase phase, int id, Vec2 location);
+    // The button is taken from the touch's beginning.
+    void dispatchTouch(Phase phase, int id, Vec2 location, TouchButton button = TouchButton::Primary);
     void dispatchKey(int keyCode, bool pressed);
+    // Whether a key is down now (modifiers such as kKeyCtrl, a held tool key).
+    bool isKeyDown(int keyCode) const { return keysDown_.count(keyCode) > 0; }
     // Touches currently down (id → touch).
     const std::map<int, Touch>& activeTouches() const { return touches_; }
 
@@ -33,6 +37,7 @@ private:
     bool registered(EventListener* l) const;
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, Touch> touches_;
+    std::set<int> keysDown_;
     unsigned nextOrder_ = 0;
     bool enabled_ = true;
 };

@@ -6,21 +6,24 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Keys.h"
 
 namespace engine {
 
 class Node;
 
-// The back key's code; on the desktop Escape and Backspace send it.
-constexpr int kKeyBack = 6;
+// Which mouse button made a touch; fingers are the primary button.
+enum class TouchButton { Primary, Secondary };
 
 struct Touch {
     int id = 0;
     Vec2 location, previous, start;  // design units
+    TouchButton button = TouchButton::Primary;
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previous; }
     Vec2 getStartLocation() const { return start; }
     int getID() const { return id; }
+    bool isSecondary() const { return button == TouchButton::Secondary; }
 };
 
 class Event {

@@ -13,6 +13,10 @@ enum class ResolutionPolicy {
     ExactFit,  // stretch the design area to the surface in both directions
 };
 
+// The largest area of the design's aspect that fits a w × h surface, centred, in whole pixels from the
+// surface's top-left corner: the letterbox (or pillarbox) a window shows the game in.
+Rect letterbox(int w, int h, Size design);
+
 class View : public Ref {
 public:
     // Asks the backend for a surface (a window, or an off-screen one when headless).

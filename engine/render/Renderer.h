@@ -25,7 +25,11 @@ public:
     // Maps design space onto the current target: (0,0)-(w,h) in design units fills it.
     void setDesignSize(Size design) { design_ = design; }
     Size designSize() const { return design_; }
+    // The screen's size in pixels, or the letterbox's when one is set; a target's when drawing into one.
     void outputSize(int& w, int& h) const;
+    // The part of the window the screen is drawn into (pixels from the top-left); an empty rect: all of it.
+    // What lies outside keeps the clear colour.
+    void setViewport(const Rect& pixels);
 
     void clear(Color4B c);
     void present();
@@ -70,6 +74,7 @@ private:
     Size design_{720, 1280};
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;
+    Rect viewport_;
     int drawCalls_ = 0;
 };
 

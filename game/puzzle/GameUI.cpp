@@ -75,7 +75,10 @@ void GameUI::onExit() {
 }
 
 void GameUI::onKeyReleased(int keyCode, Event* e) {
-    (void)keyCode;
+    if (keyCode != kKeyBack) {
+        keyReleased(keyCode);
+        return;
+    }
     if (e) e->stopPropagation();
     hSound::SharedInstance()->Sound_Etc(kSoundButton);
 }

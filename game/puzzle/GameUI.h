@@ -51,6 +51,7 @@ public:
     void onExit() override;
     void draw(engine::Renderer& r, const engine::DrawState& s) override;
     void update(float dt) override;
+    void onKeyPressed(int keyCode, engine::Event* e) override;
     void onKeyReleased(int keyCode, engine::Event* e) override;
 
     virtual void refreshTopSprite(int index, int state);
@@ -193,6 +194,16 @@ private:
     // Back from hint mode: the guide and the cancel button go, the stored pad comes back.
     void endHintMode();
     void pollPauseRequest();
+    // Keyboard play and the right mouse button (GameUIKeys.cpp).
+    bool keyboardBlocked() const;
+    void keyReleased(int keyCode);
+    void keyCursorTo(int x, int y);
+    void keyMoveCursor(int keyCode);
+    bool cursorShown() const;
+    void keyToolPressed(int keyCode, int tool);
+    void keyHint();
+    // A right-button touch (phase 0 began, 1 moved, 2 ended, 3 cancelled); true when it took the touch.
+    bool secondaryTouch(const std::vector<engine::Touch*>& touches, int phase);
     // Writes a saved-game file into the writable folder; a failure is logged and otherwise ignored.
     static void writeSaveFile(const char* name, const std::string& text);
 
@@ -202,4 +213,7 @@ private:
     // The fingers holding the game pad's arrow and tool: a held button follows only its own finger, so
     // that the other finger's moves cannot release it while painting.
     int heldDirTouch_ = -1, heldToolTouch_ = -1;
+    int heldToolKey_ = 0;  // the key holding a tool down; 0 when none
+    bool secondaryDrag_ = false;
+    int toolBeforeDrag_ = puzzle::kToolNone, axisBeforeDrag_ = puzzle::kAxisNone;
 };

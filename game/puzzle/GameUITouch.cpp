@@ -27,6 +27,7 @@ std::vector<Vec2> GameUI::localPoints(const std::vector<Touch*>& touches) const 
 
 void GameUI::onTouchesBegan(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
+    if (secondaryTouch(touches, 0)) return;
     auto points = localPoints(touches);
     if (hintMode) {
         for (Vec2 p : points) hintBegan(p);
@@ -53,6 +54,7 @@ void GameUI::onTouchesBegan(const std::vector<Touch*>& touches, Event* e) {
 
 void GameUI::onTouchesMoved(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
+    if (secondaryTouch(touches, 1)) return;
     auto points = localPoints(touches);
     if (hintMode) {
         for (Vec2 p : points) hintMoved(p);
@@ -78,6 +80,7 @@ void GameUI::onTouchesMoved(const std::vector<Touch*>& touches, Event* e) {
 
 void GameUI::onTouchesEnded(const std::vector<Touch*>& touches, Event* e) {
     (void)e;
+    if (secondaryTouch(touches, 2)) return;
     auto points = localPoints(touches);
     if (hintMode) {
         // An applied hint saves the game itself; the lifts after it belong to no pad.
@@ -105,7 +108,8 @@ void GameUI::onTouchesEnded(const std::vector<Touch*>& touches, Event* e) {
 }
 
 void GameUI::onTouchesCancelled(const std::vector<Touch*>& touches, Event* e) {
-    (void)touches, (void)e;
+    (void)e;
+    secondaryTouch(touches, 3);
 }
 
 // Drag pad ---------------------------------------------------------------------------------------

@@ -144,6 +144,20 @@ void PagedSelectLayer::onKeyReleased(int keyCode, Event* event) {
     goToMainMenu();
 }
 
+// Page keys do what the page buttons do: Page Up or Left, Page Down or Right, Home, End.
+void PagedSelectLayer::onKeyPressed(int keyCode, Event* event) {
+    (void)event;
+    static constexpr struct {
+        int key, button;
+    } kPageKeys[] = {{kKeyPageUp, kPreviousPage}, {kKeyLeft, kPreviousPage}, {kKeyPageDown, kNextPage},
+                     {kKeyRight, kNextPage},      {kKeyHome, kFirstPage},     {kKeyEnd, kLastPage}};
+    const hGamehandler* handler = hGamehandler::SharedInstance();
+    if (handler->popupOpen || handler->noticeOpen || handler->shopOpen || !menu_) return;
+    for (const auto& k : kPageKeys)
+        if (k.key == keyCode)
+            if (auto* item = dynamic_cast<MenuItem*>(menu_->getChildByTag(k.button))) menuCallback(item);
+}
+
 void PagedSelectLayer::goToMainMenu() {
     Engine::get().director().replaceScene(MainScene::createScene());
 }

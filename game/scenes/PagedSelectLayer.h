@@ -23,6 +23,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void onKeyPressed(int keyCode, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

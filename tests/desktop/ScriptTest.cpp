@@ -24,10 +24,19 @@ TEST(Script, BadLinesNameTheLineAndTheProblem) {
         {"\n# note\nframes -1\n", 3, "frames: expected a whole number of at least 0, got '-1'"},
         {"down x 1 2\n", 1, "down: expected a whole number, got 'x'"},
         {"move 0 1 abc\n", 1, "move: expected a number, got 'abc'"},
-        {"key home\n", 1, "key: unknown key 'home' (only 'back')"},
+        {"key f13\n", 1,
+         "key: unknown key 'f13' (keys: back, left, right, up, down, space, enter, tab, pageup, pagedown, "
+         "home, "
+         "end, ctrl, shift, a to z, with ctrl+ or shift+)"},
+        {"keydown z+ctrl\n", 1,
+         "keydown: unknown key 'z+ctrl' (keys: back, left, right, up, down, space, enter, "
+         "tab, pageup, pagedown, home, end, ctrl, shift, a to z, with ctrl+ or shift+)"},
+        {"key\n", 1, "wrong arguments, expected: key NAME"},
+        {"down 0 1 2 middle\n", 1, "down: expected the mouse button left or right, got 'middle'"},
+        {"drag 1 2 3 4 5 6\n", 1, "drag: expected the mouse button left or right, got '6'"},
         {"shot ../x.png\n", 1, "shot: expected a file name ending in .png without folders, got '../x.png'"},
         {"dump out.txt\n", 1, "dump: expected a file name ending in .json without folders, got 'out.txt'"},
-        {"drag 1 2 3 4 5 6\n", 1, "wrong arguments, expected: drag X1 Y1 X2 Y2 [STEPS]"},
+        {"drag 1 2 3 4 5 right 7\n", 1, "wrong arguments, expected: drag X1 Y1 X2 Y2 [STEPS [left|right]]"},
         {"host setUuid \"open\n", 1, "unclosed quote"},
     };
     for (const auto& c : cases) {
@@ -37,10 +46,26 @@ TEST(Script, BadLinesNameTheLineAndTheProblem) {
     }
 }
 
+TEST(Script, KeyChordsAndButtons) {
+    using namespace engine;
+    EXPECT_EQ(parseKeyChord("back"), (std::vector<int>{kKeyBack}));
+    EXPECT_EQ(parseKeyChord("ctrl+shift+z"), (std::vector<int>{kKeyCtrl, kKeyShift, keyLetter('z')}));
+    EXPECT_EQ(parseKeyChord("pagedown"), (std::vector<int>{kKeyPageDown}));
+    for (const char* bad : {"", "ctrl+", "+z", "ctrl+zz", "Z", "x+y"})
+        EXPECT_FALSE(parseKeyChord(bad)) << bad;
+    EXPECT_EQ(parseButton("right"), TouchButton::Secondary);
+    EXPECT_EQ(parseButton("left"), TouchButton::Primary);
+    EXPECT_FALSE(parseButton("Right"));
+    ScriptError err;
+    EXPECT_TRUE(parseScript("key ctrl+y\nkeydown space\nkeyup space\ndown 0 1 2 right\ndrag 1 2 3 4 5 left\n",
+                            {}, err))
+        << err.text();
+}
+
 TEST(Script, GoodLinesParseWithQuotesAndComments) {
     ScriptError err;
-    auto s = parseScript("frames 2 # two\n\ndrag 1 2 3 4\nhost setAppVersion 100 \"1.0 beta\" \"a\\\"b\"\n", {"host"},
-                         err);
+    auto s = parseScript("frames 2 # two\n\ndrag 1 2 3 4\nhost setAppVersion 100 \"1.0 beta\" \"a\\\"b\"\n",
+                         {"host"}, err);
     ASSERT_TRUE(s) << err.text();
     ASSERT_EQ(s->size(), 3u);
     EXPECT_EQ((*s)[0].args, (std::vector<std::string>{"2"}));
@@ -52,8 +77,8 @@ TEST(Script, GoodLinesParseWithQuotesAndComments) {
 int runCelloma(const std::string& script, std::string& stderrText) {
     std::string dir = testing_support::freshFolder("exe");
     std::ofstream(dir + "/s.txt") << script;
-    std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --headless --script " + dir + "/s.txt --out " + dir +
-                      "/out --assets " + CELLOMA_ASSETS_DIR + " 2>&1 >/dev/null";
+    std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --headless --script " + dir + "/s.txt --out " +
+                      dir + "/out --assets " + CELLOMA_ASSETS_DIR + " 2>&1 >/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];
     stderrText.clear();

@@ -11,6 +11,7 @@ rm -rf "$repo/assets/plist" "$repo/assets/etc" "$repo/assets/res/gdpr" "$repo/as
        "$repo/assets/use_hint" "$repo/docs/art"/*.png "$repo/docs/art/screens"
 rm -f "$repo/assets/res/agree"/*.png
 "$build/celloma_art" --assets "$repo/assets" --docs "$repo/docs/art" --list "$repo/tools/art/manifest.txt"
+"$build/celloma_appicon" "$repo/desktop/icons"
 # The sample more-games catalogue served by tools/moreserver.
 promo="$repo/tools/moreserver/catalogue/moregame/img"
 rm -rf "$promo"

@@ -32,7 +32,19 @@ void Renderer::outputSize(int& w, int& h) const {
         h = screen_->height();
         return;
     }
+    if (viewport_.size.width > 0) {
+        w = int(viewport_.size.width);
+        h = int(viewport_.size.height);
+        return;
+    }
     SDL_GetRendererOutputSize(sdl(r_), &w, &h);
+}
+
+void Renderer::setViewport(const Rect& pixels) {
+    viewport_ = pixels;
+    if (!targets_.empty() || screen_) return;
+    SDL_Rect r{int(pixels.origin.x), int(pixels.origin.y), int(pixels.size.width), int(pixels.size.height)};
+    SDL_RenderSetViewport(sdl(r_), pixels.size.width > 0 ? &r : nullptr);
 }
 
 Vec2 Renderer::toPixels(Vec2 p) const {
@@ -153,6 +165,7 @@ void Renderer::popTarget() {
     targets_.pop_back();
     Texture* t = targets_.empty() ? screen_.get() : targets_.back().texture;
     SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    if (!t) setViewport(viewport_);  // switching targets resets it
     applyClip();
 }
 

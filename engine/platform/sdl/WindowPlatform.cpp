@@ -10,9 +10,39 @@
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/View.h"
 #include "engine/platform/sdl/MixerAudioOutput.h"
 
 namespace engine {
+
+namespace {
+constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
+
+struct KeyMap {
+    SDL_Keycode sdl;
+    int code;
+};
+constexpr KeyMap kKeyMap[] = {
+    {SDLK_ESCAPE, kKeyBack},       {SDLK_BACKSPACE, kKeyBack}, {SDLK_AC_BACK, kKeyBack},
+    {SDLK_LEFT, kKeyLeft},         {SDLK_RIGHT, kKeyRight},    {SDLK_UP, kKeyUp},
+    {SDLK_DOWN, kKeyDown},         {SDLK_SPACE, kKeySpace},    {SDLK_RETURN, kKeyEnter},
+    {SDLK_KP_ENTER, kKeyEnter},    {SDLK_TAB, kKeyTab},        {SDLK_PAGEUP, kKeyPageUp},
+    {SDLK_PAGEDOWN, kKeyPageDown}, {SDLK_HOME, kKeyHome},      {SDLK_END, kKeyEnd},
+    {SDLK_LCTRL, kKeyCtrl},        {SDLK_RCTRL, kKeyCtrl},     {SDLK_LSHIFT, kKeyShift},
+    {SDLK_RSHIFT, kKeyShift},
+};
+
+int engineKey(SDL_Keycode k) {
+    for (const KeyMap& m : kKeyMap)
+        if (m.sdl == k) return m.code;
+    if (k >= SDLK_a && k <= SDLK_z) return keyLetter(char('a' + (k - SDLK_a)));
+    return 0;
+}
+
+TouchButton touchButton(Uint8 sdlButton) {
+    return sdlButton == SDL_BUTTON_RIGHT ? TouchButton::Secondary : TouchButton::Primary;
+}
+}  // namespace
 
 bool WindowPlatform::displayAvailable(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -50,27 +80,43 @@ bool WindowPlatform::createSurface(const std::string& title) {
         logLine("engine", "no display: %s", SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(width_, kMinimumWidth), std::max(height_, kMinimumHeight), flags);
     if (!window_) {
         logLine("engine", "cannot open a window: %s", SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     dialogs_.setWindow(window_);
-    Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    sdl_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    Uint32 rendererFlags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    sdl_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
         logLine("engine", "cannot make a renderer: %s", SDL_GetError());
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    updateViewport();
     return true;
+}
+
+bool WindowPlatform::updateViewport() {
+    if (!sdl_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    Rect box = letterbox(w, h, Engine::get().designSize());
+    bool changed = box != viewport_;
+    viewport_ = box;
+    // Set every time: SDL puts the viewport back to the whole window whenever the window changes size.
+    renderer_->setViewport(box);
+    return changed;
 }
 
 void WindowPlatform::frameSize(int& w, int& h) const {
     if (sdl_) {
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        w = int(viewport_.size.width), h = int(viewport_.size.height);
         return;
     }
     w = width_, h = height_;
@@ -80,43 +126,78 @@ void WindowPlatform::setFrameSize(int w, int h) {
     if (w < 1 || h < 1) return;
     int cw, ch;
     frameSize(cw, ch);
-    if (window_ && (cw != w || ch != h)) SDL_SetWindowSize(window_, w, h);
+    if (window_ && !fullscreen_ && (cw != w || ch != h)) SDL_SetWindowSize(window_, w, h);
 }
 
 void WindowPlatform::present() {
     if (renderer_) renderer_->present();
 }
 
-std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() { return std::make_unique<MixerAudioOutput>(); }
+std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() {
+    return std::make_unique<MixerAudioOutput>();
+}
 
+void WindowPlatform::setFullscreen(bool on) {
+    if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("engine", "cannot change fullscreen: %s", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    // Back at the windowed size, also where no window manager restores it.
+    if (window_ && !on) SDL_SetWindowSize(window_, width_, height_);
+}
+
+// Window units (mouse) to design units: through the pixel density and the letterbox.
 Vec2 WindowPlatform::toDesign(float x, float y) const {
-    int w = width_, h = height_;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    int ww = width_, wh = height_, pw = width_, ph = height_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    float px = x * float(pw) / float(std::max(ww, 1)) - viewport_.origin.x;
+    float py = y * float(ph) / float(std::max(wh, 1)) - viewport_.origin.y;
     Size d = Engine::get().designSize();
-    return {x * d.width / float(w), (float(h) - y) * d.height / float(h)};
+    float vw = std::max(viewport_.size.width, 1.0f), vh = std::max(viewport_.size.height, 1.0f);
+    return {px * d.width / vw, (vh - py) * d.height / vh};
+}
+
+void WindowPlatform::focusLost() {
+    if (focusReported_) return;
+    focusReported_ = true;
+    if (onFocusLost_) onFocusLost_();
+}
+
+void WindowPlatform::handleKey(const SDL_Event& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (e.key.keysym.sym == SDLK_F11) {
+        if (down && !e.key.repeat) setFullscreen(!fullscreen_);
+        return;
+    }
+    int code = engineKey(e.key.keysym.sym);
+    if (!code || (e.key.repeat && !keyRepeats(code))) return;
+    Engine::get().events().dispatchKey(code, down);
 }
 
 void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
     auto& events = Engine::get().events();
     using P = EventDispatcher::Phase;
-    Size d = Engine::get().designSize();
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                mouseDown_ = true;
-                events.dispatchTouch(P::Began, 0, toDesign(float(e.button.x), float(e.button.y)));
+            if ((e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) &&
+                !mouseButton_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseButton_ = e.button.button;
+                events.dispatchTouch(P::Began, 0, toDesign(float(e.button.x), float(e.button.y)),
+                                     touchButton(e.button.button));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            if (mouseButton_ && e.motion.which != SDL_TOUCH_MOUSEID)
                 events.dispatchTouch(P::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
+            if (e.button.button == mouseButton_) {
+                mouseButton_ = 0;
                 events.dispatchTouch(P::Ended, 0, toDesign(float(e.button.x), float(e.button.y)));
             }
             break;
@@ -125,53 +206,75 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
         case SDL_FINGERUP: {
             // Finger ids start at 1: id 0 is the mouse.
             int id = int(e.tfinger.fingerId % 1000000) + 1;
-            Vec2 p{e.tfinger.x * d.width, (1 - e.tfinger.y) * d.height};
+            int ww = width_, wh = height_;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
             P phase = e.type == SDL_FINGERDOWN ? P::Began : e.type == SDL_FINGERUP ? P::Ended : P::Moved;
             events.dispatchTouch(phase, id, p);
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) && !e.key.repeat)
-                events.dispatchKey(kKeyBack, e.type == SDL_KEYDOWN);
+        case SDL_KEYUP:
+            handleKey(e);
             break;
-        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int w, h;
-                    SDL_GetRendererOutputSize(sdl_, &w, &h);
-                    app.applicationScreenSizeChanged(w, h);
+                    if (!fullscreen_ &&
+                        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+                        SDL_GetWindowSize(window_, &width_, &height_);
+                    updateViewport();
+                    app.applicationScreenSizeChanged(int(viewport_.size.width), int(viewport_.size.height));
                     break;
                 }
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    focusLost();
                     if (!background_) background_ = true, app.applicationDidEnterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     if (background_) background_ = false, app.applicationWillEnterForeground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A dialog of our own takes the keyboard only while it is open; it has it back by now.
+                    if (SDL_GetKeyboardFocus() != window_) focusLost();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusReported_ = false;
                     break;
             }
             break;
     }
 }
 
-int WindowPlatform::run(Application& app) {
+bool WindowPlatform::launch(Application& app) {
     app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching() || !renderer_) return 1;
+    if (!app.applicationDidFinishLaunching() || !renderer_) return false;
+    nextFrame_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowPlatform::frame(Application& app) {
     auto& director = Engine::get().director();
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 next = SDL_GetPerformanceCounter();
     bool quit = false;
-    while (!quit && !director.isEnding()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e, app, quit);
-        director.mainLoop();
-        // Fixed frame step: wait for the next slot, or skip ahead after a stall.
-        next += Uint64(director.getAnimationInterval() * double(freq));
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(Uint32((next - now) * 1000 / freq));
-        else if (now - next > freq / 4) next = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, app, quit);
+    if (quit || director.isEnding()) return false;
+    updateViewport();
+    director.mainLoop();
+    // Fixed frame step: wait for the next slot, or skip ahead after a stall.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    nextFrame_ += Uint64(director.getAnimationInterval() * double(freq));
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < nextFrame_)
+        SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
+    else if (now - nextFrame_ > freq / 4)
+        nextFrame_ = now;
+    return !director.isEnding();
+}
+
+int WindowPlatform::run(Application& app) {
+    if (!launch(app)) return 1;
+    while (frame(app)) {
     }
     return 0;
 }

@@ -1,9 +1,13 @@
 // The window backend: an SDL window with a GPU or software renderer, SDL_mixer sound, and the event
-// loop that turns mouse, fingers and keys into touches and the back key.
+// loop that turns mouse, fingers and keys into touches and key codes.
+// The window is resizable; the game's surface is the letterbox of the design's aspect inside it, drawn at
+// the window's full pixel density. F11 toggles fullscreen.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "engine/base/Geometry.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlDialogs.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +22,9 @@ class Application;
 
 class WindowPlatform : public Platform {
 public:
-    WindowPlatform(int w, int h, bool softwareRenderer) : width_(w), height_(h), software_(softwareRenderer) {}
+    // w × h in window units (points); fullscreen covers the display at its own size.
+    WindowPlatform(int w, int h, bool softwareRenderer, bool fullscreen = false)
+        : width_(w), height_(h), software_(softwareRenderer), fullscreen_(fullscreen) {}
     ~WindowPlatform() override;
     // Whether a display can be opened at all.
     static bool displayAvailable(std::string& why);
@@ -28,6 +34,7 @@ public:
     const char* name() const override { return "sdl"; }
     bool createSurface(const std::string& title) override;
     Renderer* renderer() override { return renderer_.get(); }
+    // The letterbox's size in pixels: the surface the game draws on.
     void frameSize(int& w, int& h) const override;
     void setFrameSize(int w, int h) override;
     void present() override;
@@ -36,17 +43,37 @@ public:
 
     // Launches the app and runs frames until the window closes or the app ends.
     int run(Application& app);
+    // The two halves of run: launch, then one frame at a time (events, update, draw, pacing) until false.
+    bool launch(Application& app);
+    bool frame(Application& app);
+
+    void setFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen_; }
+    // The size the window has (or will have again) outside fullscreen, in window units.
+    void windowedSize(int& w, int& h) const { w = width_, h = height_; }
+    // Where the letterbox lies in the window, in pixels from its top-left corner.
+    Rect letterboxPixels() const { return viewport_; }
+    // Called when the window is minimised or loses the keyboard during the game.
+    void setOnFocusLost(std::function<void()> f) { onFocusLost_ = std::move(f); }
+    SDL_Window* sdlWindow() const { return window_; }  // for the backend's own tests
 
 private:
     void handle(const SDL_Event& e, Application& app, bool& quit);
+    void handleKey(const SDL_Event& e);
+    void focusLost();
+    bool updateViewport();
     Vec2 toDesign(float x, float y) const;
     int width_, height_;
-    bool software_;
+    bool software_, fullscreen_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
-    bool mouseDown_ = false, background_ = false;
+    Rect viewport_;
+    int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
+    bool background_ = false, focusReported_ = false;
+    std::function<void()> onFocusLost_;
+    unsigned long long nextFrame_ = 0;
 };
 
 }  // namespace engine

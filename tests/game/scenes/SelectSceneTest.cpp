@@ -192,3 +192,34 @@ TEST_F(SelectSceneTest, BackKeyLeavesForMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectSceneTest, PageKeysTurnAsThePageButtonsDo) {
+    openSelect();
+    struct Step {
+        int key, page;
+        float seconds;
+    };
+    const Step steps[] = {{kKeyPageDown, 1, 0.6f}, {kKeyRight, 2, 0.6f}, {kKeyPageUp, 1, 0.6f},
+                          {kKeyLeft, 0, 0.6f},     {kKeyLeft, 12, 0.6f}, {kKeyHome, 0, 0.5f},
+                          {kKeyEnd, 12, 0.5f}};
+    for (const Step& s : steps) {
+        Engine::get().events().dispatchKey(s.key, true);
+        Engine::get().events().dispatchKey(s.key, false);
+        seconds(s.seconds);
+        EXPECT_EQ(layer_->currentPage(), s.page) << s.key;
+    }
+    EXPECT_EQ(menus, 0);
+    // Keys that mean nothing here do nothing; an open popup keeps the pages still.
+    Engine::get().events().dispatchKey(kKeySpace, true);
+    Engine::get().events().dispatchKey(kKeySpace, false);
+    hGamehandler::SharedInstance()->popupOpen = true;
+    Engine::get().events().dispatchKey(kKeyPageDown, true);
+    seconds(0.6f);
+    hGamehandler::SharedInstance()->popupOpen = false;
+    EXPECT_EQ(layer_->currentPage(), 12);
+    EXPECT_EQ(menus, 0);
+}
+
+}  // namespace

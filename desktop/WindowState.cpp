@@ -1,0 +1,42 @@
+#include "desktop/WindowState.h"
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+constexpr const char* kFile = "window.json";
+constexpr int kSmallest = 100, kLargest = 16384;
+
+bool plausible(const Json::Value& v) {
+    return v.isInt() && v.asInt() >= kSmallest && v.asInt() <= kLargest;
+}
+}  // namespace
+
+WindowState loadWindowState(const std::string& dataFolder) {
+    WindowState s;
+    std::ifstream in(std::filesystem::path(dataFolder) / kFile);
+    Json::Value v;
+    Json::CharReaderBuilder b;
+    std::string errors;
+    if (!in || !Json::parseFromStream(b, in, &v, &errors) || !v.isObject()) return s;
+    if (plausible(v["width"]) && plausible(v["height"])) {
+        s.width = v["width"].asInt();
+        s.height = v["height"].asInt();
+    }
+    s.fullscreen = v["fullscreen"].isBool() && v["fullscreen"].asBool();
+    return s;
+}
+
+bool saveWindowState(const std::string& dataFolder, const WindowState& state) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    Json::Value v;
+    v["width"] = state.width;
+    v["height"] = state.height;
+    v["fullscreen"] = state.fullscreen;
+    std::ofstream out(std::filesystem::path(dataFolder) / kFile);
+    out << Json::StyledWriter().write(v);
+    return bool(out);
+}

@@ -1,0 +1,296 @@
+// The window backend on a real X server (Xvfb): start, resize with the letterbox, the mouse through the
+// letterbox and its buttons, F11 fullscreen, keys, the pause on minimising; and the executable keeping
+// the window's size and state between runs.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "desktop/WindowState.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/View.h"
+#include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineFixture.h"
+#include "window/XvfbDisplay.h"
+
+using namespace engine;
+
+namespace {
+
+testing_support::XvfbDisplay xvfb;
+bool xvfbStarted = false;
+std::string xvfbProblem;
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto& d = Engine::get().director();
+        d.setView(View::create("window test"));
+        if (!d.getView()) return false;
+        d.getView()->setDesignResolutionSize(720, 1280, ResolutionPolicy::ExactFit);
+        auto s = Scene::create();
+        auto bg = Sprite::createRect({720, 1280}, {40, 160, 90});
+        bg->setAnchorPoint({0, 0});
+        s->addChild(bg);
+        d.runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override {}
+    void applicationScreenSizeChanged(int w, int h) override { sizes.push_back({float(w), float(h)}); }
+    int backgrounds = 0;
+    std::vector<Size> sizes;
+};
+
+struct Seen {
+    std::vector<Touch> touches;
+    std::vector<std::pair<int, bool>> keys;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { xvfbStarted = xvfb.start(xvfbProblem); }
+    static void TearDownTestSuite() { xvfb.stop(); }
+
+    void SetUp() override {
+        testing_support::XvfbDisplay::requireOrSkip(xvfbStarted, xvfbProblem);
+        if (IsSkipped() || HasFailure()) return;
+        open(450, 800, false);
+    }
+    void TearDown() override {
+        if (Engine::exists()) Engine::shutdown();
+    }
+    void open(int w, int h, bool fullscreen) {
+        if (Engine::exists()) Engine::shutdown();
+        auto p = std::make_unique<WindowPlatform>(w, h, true, fullscreen);
+        window_ = p.get();
+        Engine::startup(std::move(p));
+        app_ = std::make_unique<TestApp>();
+        ASSERT_TRUE(window_->launch(*app_));
+        auto touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* t, Event*) {
+            seen_.touches.push_back(*t);
+            return true;
+        };
+        Engine::get().events().addEventListenerWithFixedPriority(touches, -1);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](int k, Event*) { seen_.keys.push_back({k, true}); };
+        keys->onKeyReleased = [this](int k, Event*) { seen_.keys.push_back({k, false}); };
+        Engine::get().events().addEventListenerWithFixedPriority(keys, -1);
+        runFrames(3);
+    }
+    void runFrames(int n) {
+        for (int i = 0; i < n; ++i) window_->frame(*app_);
+    }
+    // Runs frames until `done` holds, for at most two seconds.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 120; ++i) {
+            if (done()) return true;
+            window_->frame(*app_);
+        }
+        return done();
+    }
+    void resizeTo(int w, int h) {
+        SDL_SetWindowSize(window_->sdlWindow(), w, h);
+        waitFor([&] {
+            return window_->letterboxPixels().size.width > 0 && windowSize() == Size{float(w), float(h)};
+        });
+        runFrames(2);
+    }
+    Size windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_->sdlWindow(), &w, &h);
+        return {float(w), float(h)};
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+        runFrames(1);
+    }
+    void click(int x, int y, Uint8 button) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
+        e.button.button = button;
+        e.button.x = x, e.button.y = y;
+        push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        push(e);
+    }
+    void key(SDL_Keycode k, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat;
+        push(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+        e.window.event = what;
+        push(e);
+    }
+    WindowPlatform* window_ = nullptr;
+    std::unique_ptr<TestApp> app_;
+    Seen seen_;
+};
+
+TEST_F(WindowTest, StartsAtItsSizeWithTheDesignFillingIt) {
+    EXPECT_EQ(windowSize(), (Size{450, 800}));
+    EXPECT_EQ(window_->letterboxPixels(), (Rect{0, 0, 450, 800}));
+    EXPECT_EQ(Engine::get().director().getView()->getFrameSize(), (Size{450, 800}));
+    EXPECT_FALSE(window_->isFullscreen());
+}
+
+TEST_F(WindowTest, ResizingKeepsTheAspectWithBarsAround) {
+    struct Case {
+        int w, h;
+        Rect box;
+    };
+    const Case cases[] = {
+        {1000, 800, {275, 0, 450, 800}},  // wide: bars left and right
+        {600, 1200, {0, 66, 600, 1067}},  // tall: bars above and below
+        {360, 640, {0, 0, 360, 640}},     // the design's own aspect: no bars
+    };
+    for (const Case& c : cases) {
+        resizeTo(c.w, c.h);
+        EXPECT_EQ(window_->letterboxPixels(), c.box) << c.w << "x" << c.h;
+        ASSERT_FALSE(app_->sizes.empty());
+        EXPECT_EQ(app_->sizes.back(), c.box.size);  // the game is told the letterbox, not the window
+        int w, h;
+        Engine::get().renderer()->outputSize(w, h);
+        EXPECT_EQ((Size{float(w), float(h)}), c.box.size);
+    }
+    // The design stays 720 × 1280 whatever the window.
+    EXPECT_EQ(Engine::get().designSize(), (Size{720, 1280}));
+}
+
+TEST_F(WindowTest, TheMouseMapsThroughTheLetterboxAndKnowsItsButton) {
+    resizeTo(1000, 800);  // letterbox 450 × 800 at x 275
+    click(500, 400, SDL_BUTTON_LEFT);
+    click(275 + 45, 80, SDL_BUTTON_RIGHT);
+    click(500, 400, SDL_BUTTON_MIDDLE);  // not a touch
+    ASSERT_EQ(seen_.touches.size(), 2u);
+    EXPECT_NEAR(seen_.touches[0].location.x, 360, 1);
+    EXPECT_NEAR(seen_.touches[0].location.y, 640, 1);
+    EXPECT_FALSE(seen_.touches[0].isSecondary());
+    EXPECT_NEAR(seen_.touches[1].location.x, 72, 1);
+    EXPECT_NEAR(seen_.touches[1].location.y, 1152, 1);
+    EXPECT_TRUE(seen_.touches[1].isSecondary());
+}
+
+TEST_F(WindowTest, F11TogglesFullscreenAndBackToTheWindowedSize) {
+    key(SDLK_F11, true);
+    key(SDLK_F11, false);
+    EXPECT_TRUE(window_->isFullscreen());
+    ASSERT_TRUE(waitFor([&] { return windowSize() == Size{1280, 1024}; })) << windowSize().width;
+    runFrames(2);
+    EXPECT_EQ(window_->letterboxPixels(), (Rect{352, 0, 576, 1024}));
+    key(SDLK_F11, true, true);  // a held F11 does not toggle again
+    EXPECT_TRUE(window_->isFullscreen());
+    key(SDLK_F11, false);
+    key(SDLK_F11, true);
+    EXPECT_FALSE(window_->isFullscreen());
+    ASSERT_TRUE(waitFor([&] {
+        return windowSize() == Size{450, 800};
+    })) << windowSize().width
+        << "x" << windowSize().height;
+    int w, h;
+    window_->windowedSize(w, h);
+    EXPECT_EQ(w, 450);
+    EXPECT_EQ(h, 800);
+    EXPECT_TRUE(seen_.keys.empty());  // F11 belongs to the window
+}
+
+TEST_F(WindowTest, KeysReachTheGameAsKeyCodes) {
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    key(SDLK_x, true);
+    key(SDLK_RIGHT, true, true);  // arrows repeat while held
+    key(SDLK_SPACE, true, true);  // a tool key does not
+    key(SDLK_LCTRL, true);
+    key(SDLK_F1, true);  // not one of ours
+    const std::vector<std::pair<int, bool>> expected = {
+        {kKeyBack, true}, {kKeyBack, false}, {keyLetter('x'), true}, {kKeyRight, true}, {kKeyCtrl, true}};
+    EXPECT_EQ(seen_.keys, expected);
+    EXPECT_TRUE(Engine::get().events().isKeyDown(kKeyCtrl));
+}
+
+TEST_F(WindowTest, MinimisingAsksForAPauseOnce) {
+    int pauses = 0;
+    window_->setOnFocusLost([&] { ++pauses; });
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(app_->backgrounds, 1);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(pauses, 2);
+}
+
+TEST_F(WindowTest, StartsFullscreenWhenAsked) {
+    open(500, 900, true);
+    EXPECT_TRUE(window_->isFullscreen());
+    ASSERT_TRUE(waitFor([&] { return windowSize() == Size{1280, 1024}; }));
+    runFrames(3);
+    Engine::get().director().drawScene();
+    Bitmap shown;
+    ASSERT_TRUE(Engine::get().renderer()->readPixels(shown));
+    ASSERT_EQ(shown.width, 576);
+    const size_t mid = (size_t(shown.height / 2) * size_t(shown.width) + size_t(shown.width / 2)) * 4;
+    EXPECT_EQ(shown.pixels[mid + 1], 160) << int(shown.pixels[mid]) << "," << int(shown.pixels[mid + 2]);
+    int w, h;
+    window_->windowedSize(w, h);
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 900);
+}
+
+// The executable under the X server: ended as a desktop ends it (SIGTERM), it keeps the window's size
+// and state, and starts from them the next time.
+int runCelloma(const std::string& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --assets " + CELLOMA_ASSETS_DIR + " " + args +
+                          " >/dev/null 2>&1";
+        execl("/bin/sh", "sh", "-c", ("exec " + cmd).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WindowTest, TheGameKeepsItsWindowBetweenRuns) {
+    Engine::shutdown();
+    const std::string data = testing_support::freshFolder("window-state");
+    ASSERT_EQ(runCelloma("--data " + data + " --size 500x900"), 0);
+    WindowState s = loadWindowState(data);
+    EXPECT_EQ(s.width, 500);
+    EXPECT_EQ(s.height, 900);
+    EXPECT_FALSE(s.fullscreen);
+    // Without --size the next run opens at the kept size and keeps it; --fullscreen is kept too.
+    ASSERT_EQ(runCelloma("--data " + data + " --fullscreen"), 0);
+    s = loadWindowState(data);
+    EXPECT_EQ(s.width, 500);
+    EXPECT_EQ(s.height, 900);
+    EXPECT_TRUE(s.fullscreen);
+    ASSERT_EQ(runCelloma("--data " + data), 0);
+    EXPECT_TRUE(loadWindowState(data).fullscreen);
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
