@@ -6,6 +6,8 @@ import java.util.List;
 /** The consent manager's host side: the device country, and the pages it is asked to open. */
 public final class GdprManager {
     public static volatile String country = "US";
+    /** Makes gdpr_openUrl throw after it has noted the page, as a host whose browser is missing. */
+    public static volatile boolean openFails = false;
     private static final List<String> opened = new ArrayList<>();
     private static int countryReads = 0;
 
@@ -18,6 +20,7 @@ public final class GdprManager {
 
     public static synchronized void gdpr_openUrl(String url) {
         opened.add(url);
+        if (openFails) throw new IllegalStateException("no browser");
     }
 
     public static synchronized int countryReads() {

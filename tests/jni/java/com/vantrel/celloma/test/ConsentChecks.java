@@ -11,6 +11,7 @@ final class ConsentChecks {
     /** Before the game starts: the country the consent manager will read. */
     static void prepare() {
         GdprManager.country = "DE";
+        GdprManager.openFails = true;
     }
 
     static void run(GameThread game) throws Exception {
@@ -23,6 +24,8 @@ final class ConsentChecks {
         Check.that(opened.size() == 1 && opened.get(0).startsWith("http://")
                        && opened.get(0).endsWith("/GdprServer/aosdesc.html"),
                    "the information page goes to gdpr_openUrl " + opened);
+        Check.that(game.running() && game.failure() == null,
+                   "the exception gdpr_openUrl threw was cleared, the game plays on");
         game.call(() -> HeadlessGame.script(AGREE));
         Check.equal("MainScene", game.awaitProbe("scene", "MainScene"::equals), "agreeing leads to the main menu");
         Check.equal("DE|true|false", game.probe("consent").substring(0, "DE|true|false".length()),
