@@ -128,7 +128,8 @@ JNIEnv* currentEnv() {
     if (got == JNI_OK) return static_cast<JNIEnv*>(env);
     if (got != JNI_EDETACHED) return nullptr;
     JNIEnv* attached = nullptr;
-    if (v->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+    if (v->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK)
+        return nullptr;
     t_attached.attached = true;
     return attached;
 }

@@ -13,8 +13,9 @@ namespace engine::jni {
 void keepVm(JavaVM* vm, JNIEnv* env, const char* anchorClass);
 JavaVM* vm();
 
-// The calling thread's environment, attaching the thread when it is not (it is detached again when
-// it ends). Null without a VM or when the thread cannot be attached.
+// The calling thread's environment, attaching the thread when it is not, as a daemon so that it never
+// holds up the VM's exit (it is detached again when it ends). Null without a VM or when the thread
+// cannot be attached.
 JNIEnv* currentEnv();
 
 // Clears a pending exception; true when there was one.
