@@ -57,7 +57,8 @@ DesktopHost::Config hostConfig(const Options& o) {
     return c;
 }
 
-int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app) {
+int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app,
+                const DriverHooks& hooks) {
     std::ifstream in(o.script);
     if (!in) return fail(2, "cannot read the script " + o.script);
     std::stringstream text;
@@ -71,6 +72,8 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
     driver::Driver d(app, platform, o.out);
     d.addCommand("host", driver::hostCommand(host.entries()));
+    for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
+    if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
     d.addCommand("solve", driver::solveCommand(d));
     return d.run(text.str());
 }
@@ -96,7 +99,7 @@ WindowState startingWindow(const Options& o, const std::string& data) {
 
 }  // namespace
 
-int launch(const std::vector<std::string>& args, const std::string& executable) {
+int launch(const std::vector<std::string>& args, const std::string& executable, const DriverHooks& hooks) {
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
@@ -159,7 +162,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable) 
         std::string stage = o.playStage;
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
-    int rc = headless ? runHeadless(o, *headless, *app) : runWindow(o, *window, *app);
+    int rc = headless ? runHeadless(o, *headless, *app, hooks) : runWindow(o, *window, *app);
     if (window) {
         WindowState left;
         window->windowedSize(left.width, left.height);

@@ -25,6 +25,7 @@ using Phase = engine::EventDispatcher::Phase;
 
 namespace {
 constexpr long kDefaultDragSteps = 10;
+constexpr size_t kShotsInFlight = 2;
 
 double num(const std::string& s) {
     double d = 0;
@@ -56,16 +57,40 @@ void keys(const std::string& chord, bool pressed) {
 
 void Driver::frames(long n) {
     auto& director = Engine::get().director();
-    for (long i = 0; i < n && !director.isEnding(); ++i) director.mainLoop();
+    for (long i = 0; i < n && !director.isEnding(); ++i) {
+        if (!frameTimer_) {
+            director.mainLoop();
+            continue;
+        }
+        auto start = std::chrono::steady_clock::now();
+        director.mainLoop();
+        frameTimer_(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 
-std::string Driver::shot(const std::string& name) {
+std::string Driver::shot(const std::string& name, int line) {
     auto& director = Engine::get().director();
     director.drawScene();  // what the screen shows after the last touches and frames
     engine::Bitmap bmp;
     if (!platform_.capture(bmp)) return "shot: cannot read the screen";
-    if (!engine::savePng(bmp, out_ + "/" + name)) return "shot: cannot write " + name;
+    // The PNG is written on a worker thread while the script goes on; a few at most are in flight, and
+    // all are done (or their failure reported) before the run ends.
+    finishShots(kShotsInFlight - 1);
+    std::string path = out_ + "/" + name;
+    writing_.push_back({line, name, std::async(std::launch::async, [bmp = std::move(bmp), path] {
+                            return engine::savePng(bmp, path);
+                        })});
     return "";
+}
+
+void Driver::finishShots(size_t keep) {
+    while (writing_.size() > keep) {
+        Writing w = std::move(writing_.front());
+        writing_.pop_front();
+        if (!w.ok.get() && shotFailure_.message.empty())
+            shotFailure_ = {w.line, "shot: cannot write " + w.name};
+    }
 }
 
 std::string Driver::dump(const std::string& name) {
@@ -137,7 +162,7 @@ std::string Driver::execute(const Command& c) {
     else if (c.name == "resize")
         app_.applicationScreenSizeChanged(int(integer(a[0])), int(integer(a[1])));
     else if (c.name == "shot")
-        return shot(a[0]);
+        return shot(a[0], c.line);
     else if (c.name == "dump")
         return dump(a[0]);
     else if (c.name == "settle")
@@ -154,13 +179,20 @@ int Driver::run(const std::string& scriptText) {
         std::fprintf(stderr, "%s\n", err.text().c_str());
         return 2;
     }
+    shotFailure_ = {};
     for (const Command& c : *script) {
         std::string problem = execute(c);
         if (!problem.empty()) {
+            finishShots(0);
             std::fprintf(stderr, "%s\n", ScriptError{c.line, problem}.text().c_str());
             return 2;
         }
-        if (Engine::get().director().isEnding()) break;
+        if (!shotFailure_.message.empty() || Engine::get().director().isEnding()) break;
+    }
+    finishShots(0);
+    if (!shotFailure_.message.empty()) {
+        std::fprintf(stderr, "%s\n", shotFailure_.text().c_str());
+        return 2;
     }
     return 0;
 }

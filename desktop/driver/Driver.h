@@ -1,7 +1,9 @@
 // Runs a script against the headless backend, one fixed 1/60 s frame at a time.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
     Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
         : app_(app), platform_(platform), out_(std::move(outDir)) {}
     void addCommand(const std::string& name, Handler h) { extra_[name] = std::move(h); }
+    // Called after every frame the script runs with that frame's wall time in milliseconds.
+    using FrameTimer = std::function<void(double ms)>;
+    void setFrameTimer(FrameTimer t) { frameTimer_ = std::move(t); }
 
     // 0 when the script ran to its end; 2 for a bad line (reported as script:LINE: message).
     int run(const std::string& scriptText);
@@ -30,7 +35,9 @@ public:
 
 private:
     std::string execute(const Command& c);
-    std::string shot(const std::string& name);
+    std::string shot(const std::string& name, int line);
+    // Waits until at most `keep` screenshots are still being written; keeps the first failure.
+    void finishShots(size_t keep);
     std::string dump(const std::string& name);
     // Waits (in real time) until every HTTP transfer has answered and its answer has run, then one frame.
     std::string settle();
@@ -39,6 +46,14 @@ private:
     engine::HeadlessPlatform& platform_;
     std::string out_;
     std::map<std::string, Handler> extra_;
+    FrameTimer frameTimer_;
+    struct Writing {  // a screenshot being written on a worker thread
+        int line;
+        std::string name;
+        std::future<bool> ok;
+    };
+    std::deque<Writing> writing_;
+    ScriptError shotFailure_;
 };
 
 }  // namespace driver

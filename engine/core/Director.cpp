@@ -11,10 +11,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
+#include "engine/services/TextureCache.h"
 
 namespace engine {
 
-Size Director::getVisibleSize() const { return Engine::get().designSize(); }
+Size Director::getVisibleSize() const {
+    return Engine::get().designSize();
+}
 
 void Director::replaceScene(const RefPtr<Scene>& scene) {
     pending_ = scene;
@@ -89,6 +92,8 @@ void Director::mainLoop() {
     ++frames_;
     drawScene();
     Engine::get().platform().present();
+    // After the frame: images decoding in the background never hold up the frame that is drawn.
+    Engine::get().textures().finishReady();
 }
 
 void Director::drawScene() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+namespace raster {
+struct Pixels;
+}
 
 struct Bitmap {  // straight-alpha RGBA, rows from the top
     int width = 0, height = 0;
@@ -45,6 +50,9 @@ public:
 
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
+    // The pixels of the backend's own software surface (four bytes a pixel, R G B A in memory) while it
+    // is the screen: blended fills and textured triangles then go straight into them. Null to stop.
+    void setSoftwareScreen(void* pixels, int w, int h, int pitchBytes);
     Texture* screen() const { return screen_.get(); }
 
     // Redirects drawing into a render-target texture whose design size is (w, h).
@@ -54,8 +62,15 @@ public:
 
     RefPtr<Texture> createTexture(const Bitmap& bmp, const std::string& path = "");
     RefPtr<Texture> createTargetTexture(int w, int h);
+    // A texture whose pixels come later: first only its size (no backend memory yet); beginPixels makes
+    // the backend texture and gives the memory to write, possibly on another thread (R G B A rows `pitch`
+    // bytes apart); finishTexture, on this thread, makes them drawable with their opacity mask.
+    RefPtr<Texture> createPendingTexture(int w, int h, const std::string& path);
+    bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
+    void finishTexture(Texture* tex, OpaqueMask opaque);
 
     int drawCalls() const { return drawCalls_; }
+    struct ScaledCache;
     void resetStats() { drawCalls_ = 0; }
 
 private:
@@ -68,14 +83,28 @@ private:
         std::vector<PixelRect> outerClips;  // the clips of the target below, restored on pop
     };
     Vec2 toPixels(Vec2 p) const;
+    void setFillBlending(bool blend);
+    bool drawingToSoftwareScreen() const {
+        return softPixels_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;
+    }
+    raster::Pixels softwareScreen() const;  // with the clip in force
+    bool blendFillDirect(int x, int y, int w, int h, Color4B color);
+    bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
+    const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
+    void restoreTarget();
     void applyClip();
     std::vector<PixelRect> clips_;
     void* r_;
+    bool fillBlending_ = true;
+    void* softPixels_ = nullptr;
+    int softWidth_ = 0, softHeight_ = 0, softPitch_ = 0;
     Size design_{720, 1280};
     std::vector<Target> targets_;
     RefPtr<Texture> screen_;
     Rect viewport_;
     int drawCalls_ = 0;
+    uint64_t frame_ = 0;  // screens cleared so far
+    std::unique_ptr<ScaledCache> scaled_;
 };
 
 }  // namespace engine

@@ -1,9 +1,13 @@
 // A GPU (or software) image owned by the renderer that made it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/OpaqueMask.h"
 
 namespace engine {
 
@@ -15,6 +19,17 @@ public:
     bool isRenderTarget() const { return target_; }
     const std::string& path() const { return path_; }
     void* handle() const { return handle_; }  // backend object
+    // Which pixels are opaque; empty (nothing known) for render targets.
+    const OpaqueMask& opaqueMask() const { return opaque_; }
+    // A texture whose pixels are still being decoded: drawing it first waits for them.
+    bool ready() const { return !finish_; }
+    void setPending(std::function<void()> finish) { finish_ = std::move(finish); }
+    void ensureReady() {
+        if (!finish_) return;
+        auto f = std::move(finish_);
+        finish_ = nullptr;
+        f();
+    }
 
 private:
     friend class Renderer;
@@ -24,6 +39,14 @@ private:
     int width_, height_;
     bool target_;
     std::string path_;
+    OpaqueMask opaque_;
+    struct Region {  // texels read back once, for drawing straight into the software screen
+        int x, y, w, h;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Region> regions_;
+    std::vector<uint8_t> staging_;  // pixels on their way into a GPU texture
+    std::function<void()> finish_;
 };
 
 }  // namespace engine

@@ -21,9 +21,12 @@ Json::Value call(const char* name) {
 }
 }  // namespace
 
-Audio::Audio(std::unique_ptr<AudioOutput> out) : out_(out ? std::move(out) : std::make_unique<SilentAudioOutput>()) {}
+Audio::Audio(std::unique_ptr<AudioOutput> out)
+    : out_(out ? std::move(out) : std::make_unique<SilentAudioOutput>()) {}
 
-Audio::~Audio() { setLog(""); }
+Audio::~Audio() {
+    setLog("");
+}
 
 void Audio::setLog(const std::string& path) {
     if (log_) std::fclose(log_);
@@ -49,7 +52,9 @@ void Audio::stopBackgroundMusic() {
     out_->stopMusic();
 }
 
-bool Audio::isBackgroundMusicPlaying() const { return out_->isMusicPlaying(); }
+bool Audio::isBackgroundMusicPlaying() const {
+    return out_->isMusicPlaying();
+}
 
 void Audio::setBackgroundMusicVolume(float v) {
     musicVolume_ = v;

@@ -18,7 +18,9 @@ std::string withSlash(std::string d) {
 }
 }  // namespace
 
-void FileUtils::setAssetsRoot(const std::string& dir) { assets_ = withSlash(dir); }
+void FileUtils::setAssetsRoot(const std::string& dir) {
+    assets_ = withSlash(dir);
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     writable_ = withSlash(dir);
@@ -71,6 +73,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return true;
 }
 
-bool FileUtils::removeFile(const std::string& fullPath) const { return std::remove(fullPath.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    return std::remove(fullPath.c_str()) == 0;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Image files to and from straight-alpha RGBA pixels (PNG and WebP in, PNG out).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -8,6 +9,10 @@
 namespace engine {
 
 bool decodeImageFile(const std::string& fullPath, Bitmap& out);
+// A PNG's size from its header; false when the file is not a readable PNG.
+bool readPngSize(const std::string& fullPath, int& w, int& h);
+// Decodes a PNG of that size straight into `pixels` (R G B A bytes, rows `pitch` bytes apart).
+bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch);
 bool savePng(const Bitmap& bmp, const std::string& fullPath);
 
 // An image decoded into memory: four bytes a pixel, rows from the top.

@@ -50,11 +50,21 @@ double Settings::getDoubleForKey(const std::string& key, double def) {
     return v.isNumeric() ? v.asDouble() : def;
 }
 
-void Settings::setStringForKey(const std::string& key, const std::string& v) { values()[key] = v; }
-void Settings::setIntegerForKey(const std::string& key, int v) { values()[key] = v; }
-void Settings::setBoolForKey(const std::string& key, bool v) { values()[key] = v; }
-void Settings::setDoubleForKey(const std::string& key, double v) { values()[key] = v; }
-void Settings::deleteValueForKey(const std::string& key) { values().removeMember(key); }
+void Settings::setStringForKey(const std::string& key, const std::string& v) {
+    values()[key] = v;
+}
+void Settings::setIntegerForKey(const std::string& key, int v) {
+    values()[key] = v;
+}
+void Settings::setBoolForKey(const std::string& key, bool v) {
+    values()[key] = v;
+}
+void Settings::setDoubleForKey(const std::string& key, double v) {
+    values()[key] = v;
+}
+void Settings::deleteValueForKey(const std::string& key) {
+    values().removeMember(key);
+}
 
 bool Settings::flush() {
     auto& files = Engine::get().files();
@@ -62,6 +72,8 @@ bool Settings::flush() {
     return files.writeStringToFile(writer.write(values()), files.getWritablePath() + kFileName);
 }
 
-void Settings::reload() { values_.reset(); }
+void Settings::reload() {
+    values_.reset();
+}
 
 }  // namespace engine

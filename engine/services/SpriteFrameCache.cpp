@@ -21,14 +21,15 @@ bool readList(const std::string& listPath, Json::Value& doc, std::string& image)
 }
 }  // namespace
 
-std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& listPaths) {
+std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
+    const std::vector<std::string>& listPaths) {
     std::vector<std::string> images;
     for (auto& p : listPaths) {
         Json::Value doc;
         std::string image;
         if (readList(p, doc, image)) images.push_back(image);
     }
-    Engine::get().textures().preloadImages(images);
+    Engine::get().textures().loadInBackground(images);
     std::vector<std::string> failed;
     for (auto& p : listPaths)
         if (!addSpriteFramesWithFile(p)) failed.push_back(p);
@@ -52,7 +53,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
             continue;
         Insets in;
         const Json::Value& i = f["insets"];
-        if (i.isArray() && i.size() == 4) in = {i[0].asFloat(), i[1].asFloat(), i[2].asFloat(), i[3].asFloat()};
+        if (i.isArray() && i.size() == 4)
+            in = {i[0].asFloat(), i[1].asFloat(), i[2].asFloat(), i[3].asFloat()};
         frames_[name] = make<SpriteFrame>(tex, rect, name, in);
     }
     return true;

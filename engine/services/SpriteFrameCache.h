@@ -13,7 +13,8 @@ class SpriteFrameCache {
 public:
     // Loads every frame of a sheet; false (and nothing added) when the list or its image is unusable.
     bool addSpriteFramesWithFile(const std::string& listPath);
-    // Several sheets, their images decoded together; returns the lists that could not be loaded.
+    // Several sheets, their images decoded together in the background (see TextureCache); returns the
+    // lists that could not be loaded.
     std::vector<std::string> addSpriteFramesWithFiles(const std::vector<std::string>& listPaths);
     RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
     bool hasFrame(const std::string& name) const { return frames_.count(name) > 0; }

@@ -1,13 +1,21 @@
 #include "engine/services/TextureCache.h"
 
-#include <future>
+#include <algorithm>
+#include <chrono>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 
 namespace engine {
+
+TextureCache::~TextureCache() {
+    // No renderer calls here: the engine may be half gone. The workers only have to stop writing.
+    for (auto& p : pending_)
+        if (p.job.valid()) p.job.wait();
+}
 
 RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     std::string full = Engine::get().files().fullPathForFilename(path);
@@ -21,27 +29,83 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     return tex;
 }
 
-void TextureCache::preloadImages(const std::vector<std::string>& paths) {
+void TextureCache::loadInBackground(const std::vector<std::string>& paths) {
     Renderer* r = Engine::get().renderer();
     if (!r) return;
-    std::vector<std::string> full;
-    for (auto& p : paths) full.push_back(Engine::get().files().fullPathForFilename(p));
-    std::vector<std::future<Bitmap>> decoded;
-    for (auto& f : full)
-        decoded.push_back(std::async(std::launch::async, [f] {
-            Bitmap b;
-            decodeImageFile(f, b);
-            return b;
-        }));
-    for (size_t i = 0; i < full.size(); ++i) {
-        Bitmap b = decoded[i].get();
-        if (b.width > 0 && !textures_.count(full[i]))
-            if (auto tex = r->createTexture(b, paths[i])) textures_[full[i]] = tex;
+    for (const auto& path : paths) {
+        std::string full = Engine::get().files().fullPathForFilename(path);
+        if (textures_.count(full)) continue;
+        int w, h;
+        RefPtr<Texture> tex;
+        if (readPngSize(full, w, h)) tex = r->createPendingTexture(w, h, path);
+        if (!tex) {
+            addImage(path);
+            continue;
+        }
+        textures_[full] = tex;
+        pending_.push_back(Pending{tex, full, {}});
+        Texture* raw = tex.get();
+        tex->setPending([this, full, raw] {
+            ++waited_;
+            logLine("engine", "%s drawn before it finished decoding", raw->path().c_str());
+            finish(full);
+        });
     }
 }
 
+void TextureCache::start(Pending& p) {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    Renderer* r = Engine::get().renderer();
+    Texture* tex = p.texture.get();
+    if (!r || !r->beginPixels(tex, pixels, pitch)) {
+        p.job = std::async(std::launch::deferred, [] { return OpaqueMask(); });
+        return;
+    }
+    int w = tex->width(), h = tex->height();
+    p.job = std::async(std::launch::async, [full = p.full, pixels, w, h, pitch] {
+        if (!decodePngInto(full, pixels, w, h, pitch)) return OpaqueMask();
+        return OpaqueMask(pixels, w, h, pitch);
+    });
+}
+
+void TextureCache::finish(const std::string& full) {
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.full == full; });
+    if (it == pending_.end()) return;
+    Pending p = std::move(*it);
+    pending_.erase(it);
+    if (!p.job.valid()) start(p);
+    OpaqueMask mask = p.job.get();
+    if (mask.empty()) logLine("engine", "cannot decode %s", p.texture->path().c_str());
+    p.texture->setPending(nullptr);
+    if (Renderer* r = Engine::get().renderer()) r->finishTexture(p.texture.get(), std::move(mask));
+}
+
+void TextureCache::finishReady(bool wait) {
+    std::vector<std::string> done;
+    bool started = false;
+    for (auto& p : pending_) {
+        if (!p.job.valid()) {
+            if (started && !wait) continue;
+            start(p);
+            started = true;
+        }
+        if (wait || p.job.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            done.push_back(p.full);
+    }
+    for (auto& full : done) finish(full);
+}
+
 void TextureCache::removeTextureForKey(const std::string& path) {
-    textures_.erase(Engine::get().files().fullPathForFilename(path));
+    std::string full = Engine::get().files().fullPathForFilename(path);
+    finish(full);
+    textures_.erase(full);
+}
+
+void TextureCache::removeAll() {
+    finishReady(true);
+    textures_.clear();
 }
 
 }  // namespace engine

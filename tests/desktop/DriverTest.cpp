@@ -117,6 +117,26 @@ TEST_F(DriverTest, ExtraCommandsRunAndTheirErrorsStopTheScript) {
     EXPECT_EQ(d.run("frames 1\nhost\n"), 2);
 }
 
+// Screenshots are written while the script goes on: several in a row all land, and one that cannot be
+// written still stops the run with its own line.
+TEST_F(DriverTest, ShotsWrittenAlongsideAllLandAndAFailedOneStopsTheRun) {
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    driver::Driver d(app, *platform_, dir_);
+    ASSERT_EQ(d.run("frames 1\nshot a.png\nshot b.png\nshot c.png\nframes 1\nshot d.png\n"), 0);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        Bitmap b;
+        EXPECT_TRUE(decodeImageFile(dir_ + "/" + name, b)) << name;
+        EXPECT_EQ(b.width, 720) << name;
+    }
+
+    driver::Driver missing(app, *platform_, dir_ + "/no-such-folder");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(missing.run("frames 1\nshot a.png\nframes 1\n"), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("script:2: shot: cannot write a.png"),
+              std::string::npos);
+}
+
 TEST_F(DriverTest, SettleWaitsUntilEveryTransferHasAnsweredAndChainedOnesToo) {
     std::ofstream(dir_ + "/a.json") << "{}";
     const auto& cert = testing_support::certificate();

@@ -4,12 +4,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/platform/sdl/SoftwareRaster.h"
 
 namespace engine {
 
 namespace {
-SDL_Renderer* sdl(void* r) { return static_cast<SDL_Renderer*>(r); }
+SDL_Renderer* sdl(void* r) {
+    return static_cast<SDL_Renderer*>(r);
+}
+
+constexpr uint8_t kOpaqueAlpha = 255;
+// Stretched copies kept for the software renderer: at most this many pixels in all, each dropped after
+// this many frames unused.
+constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
+constexpr uint64_t kScaledKeepFrames = 120;
 }  // namespace
+
+// The software renderer stretches a source by first scaling it into a temporary image and then blitting
+// that; a quad drawn at the same size frame after frame keeps its scaled image instead, and only the
+// blit remains (same pixels).
+struct Renderer::ScaledCache {
+    struct Entry {
+        RefPtr<Texture> source;
+        SDL_Rect src;
+        int w, h;
+        SDL_Texture* scaled;
+        uint64_t used;
+    };
+    std::vector<Entry> entries;
+    size_t pixels = 0;
+    ~ScaledCache() {
+        for (auto& e : entries) SDL_DestroyTexture(e.scaled);
+    }
+    void drop(size_t i) {
+        pixels -= size_t(entries[i].w) * size_t(entries[i].h);
+        SDL_DestroyTexture(entries[i].scaled);
+        entries.erase(entries.begin() + long(i));
+    }
+    void dropUnused(uint64_t frame) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (frame - entries[i].used > kScaledKeepFrames) drop(i);
+    }
+};
 
 Texture::~Texture() {
     if (handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
@@ -17,9 +55,55 @@ Texture::~Texture() {
 
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        scaled_ = std::make_unique<ScaledCache>();
+}
+
+void Renderer::setFillBlending(bool blend) {
+    if (blend == fillBlending_) return;
+    fillBlending_ = blend;
+    SDL_SetRenderDrawBlendMode(sdl(r_), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 Renderer::~Renderer() = default;
+
+static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Texture* tex, const SDL_Rect& s,
+                               int w, int h, uint64_t frame, bool& built) {
+    built = false;
+    for (auto& e : cache.entries)
+        if (e.source.get() == tex && e.w == w && e.h == h && e.src.x == s.x && e.src.y == s.y &&
+            e.src.w == s.w && e.src.h == s.h) {
+            e.used = frame;
+            return e.scaled;
+        }
+    size_t need = size_t(w) * size_t(h);
+    if (need > kScaledCachePixels) return nullptr;
+    while (!cache.entries.empty() && cache.pixels + need > kScaledCachePixels) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < cache.entries.size(); ++i)
+            if (cache.entries[i].used < cache.entries[oldest].used) oldest = i;
+        cache.drop(oldest);
+    }
+    SDL_Texture* scaled = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, scaled);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    bool ok = SDL_RenderCopy(r, t, &s, nullptr) == 0;
+    SDL_SetRenderTarget(r, previous);
+    built = true;
+    if (!ok) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame});
+    cache.pixels += need;
+    return scaled;
+}
 
 void Renderer::outputSize(int& w, int& h) const {
     if (!targets_.empty()) {
@@ -55,14 +139,21 @@ Vec2 Renderer::toPixels(Vec2 p) const {
 }
 
 void Renderer::clear(Color4B c) {
+    if (targets_.empty()) {
+        ++frame_;
+        if (scaled_) scaled_->dropUnused(frame_);
+    }
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
     SDL_RenderClear(sdl(r_));
 }
 
-void Renderer::present() { SDL_RenderPresent(sdl(r_)); }
+void Renderer::present() {
+    SDL_RenderPresent(sdl(r_));
+}
 
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
+    if (tex) tex->ensureReady();
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
     ++drawCalls_;
@@ -73,18 +164,36 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                        p[1].x > p[0].x && p[2].y < p[0].y;
     if (axisAligned) {
         // Whole-pixel edges: quads that meet (the parts of a nine-slice) share their edge exactly.
-        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x), y1 = std::round(p[0].y);
+        float x0 = std::round(p[2].x), y0 = std::round(p[2].y), x1 = std::round(p[1].x),
+              y1 = std::round(p[0].y);
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // Opaque fills and opaque sources need no blending: the same pixels, without the per-pixel blend.
         if (!t) {
+            if (color.a != kOpaqueAlpha &&
+                blendFillDirect(int(x0), int(y0), int(x1 - x0), int(y1 - y0), color))
+                return;
+            setFillBlending(color.a != kOpaqueAlpha);
             SDL_SetRenderDrawColor(sdl(r_), color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(sdl(r_), &dst);
             return;
         }
-        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
-                   int(std::lround(src.size.height))};
-        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(t, color.a);
-        SDL_RenderCopyF(sdl(r_), t, &s, &dst);
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                   int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+        bool opaque = color.a == kOpaqueAlpha && tex->opaqueMask().opaque(s.x, s.y, s.w, s.h);
+        int w = int(dst.w), h = int(dst.h);
+        bool stretched = w != s.w || h != s.h;
+        // Under a clip the renderer scales only the visible part: no kept copy then.
+        bool built = false;
+        SDL_Texture* scaled =
+            stretched && scaled_ && clips_.empty() && !tex->isRenderTarget() && w > 0 && h > 0
+                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built)
+                : nullptr;
+        if (built) restoreTarget();
+        SDL_Texture* from = scaled ? scaled : t;
+        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(from, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(from, color.a);
+        SDL_RenderCopyF(sdl(r_), from, scaled ? nullptr : &s, &dst);
         return;
     }
     float tw = tex ? float(tex->width()) : 1, th = tex ? float(tex->height()) : 1;
@@ -97,12 +206,92 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         v[i].color = {color.r, color.g, color.b, color.a};
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
+    if (t && drawTrianglesDirect(tex, src, v, color)) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else {
+        setFillBlending(true);
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
+}
+
+raster::Pixels Renderer::softwareScreen() const {
+    raster::Pixels p{static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4};
+    if (!clips_.empty()) {
+        const PixelRect& c = clips_.back();
+        p.clipX = c.x, p.clipY = c.y, p.clipW = c.w, p.clipH = c.h;
+    }
+    return p;
+}
+
+bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
+    if (!drawingToSoftwareScreen() || w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::blendFill({static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4}, x, y, w,
+                      h, color);
+    return true;
+}
+
+bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color) {
+    if (!drawingToSoftwareScreen() || tex->isRenderTarget()) return false;
+    const SDL_Vertex* v = static_cast<const SDL_Vertex*>(vertices);
+    // The vertices as the software renderer takes them: whole pixels in half-pixel units, whole texels.
+    raster::Point d[4], s[4];
+    for (int i = 0; i < 4; ++i) {
+        d[i] = {int(v[i].position.x) * 2, int(v[i].position.y) * 2};
+        s[i] = {int(v[i].tex_coord.x * float(tex->width())), int(v[i].tex_coord.y * float(tex->height()))};
+    }
+    int x0 = std::max(0, int(std::floor(src.minX())) - 1), y0 = std::max(0, int(std::floor(src.minY())) - 1);
+    int x1 = std::min(tex->width(), int(std::ceil(src.maxX())) + 1);
+    int y1 = std::min(tex->height(), int(std::ceil(src.maxY())) + 1);
+    const void* texels = textureRegion(tex, x0, y0, x1 - x0, y1 - y0);
+    if (!texels) return false;
+    raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0, y0, x1 - x0, y1 - y0, x1 - x0};
+    if (!raster::samplesWithin(region, s[0], s[1], s[2]) || !raster::samplesWithin(region, s[2], s[1], s[3]))
+        return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::Pixels screen = softwareScreen();
+    raster::blendTriangle(screen, region, d[0], d[1], d[2], s[0], s[1], s[2], color);
+    raster::blendTriangle(screen, region, d[2], d[1], d[3], s[2], s[1], s[3], color);
+    return true;
+}
+
+const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
+    for (auto& r : tex->regions_)
+        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.pixels.data();
+    if (w <= 0 || h <= 0) return nullptr;
+    // Copied through a target texture, unblended, then read back.
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    SDL_Texture* copy = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    SDL_SetRenderTarget(sdl(r_), copy);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_Rect s{x, y, w, h};
+    bool ok = SDL_RenderCopy(sdl(r_), t, &s, nullptr) == 0 &&
+              SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) == 0;
+    restoreTarget();
+    SDL_DestroyTexture(copy);
+    if (!ok) return nullptr;
+    tex->regions_.push_back({x, y, w, h, std::move(pixels)});
+    return tex->regions_.back().pixels.data();
+}
+
+void Renderer::restoreTarget() {
+    Texture* t = !targets_.empty() ? targets_.back().texture : screen_.get();
+    SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
+    if (!t) setViewport(viewport_);  // switching targets resets it
+    applyClip();
+}
+
+void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
+    softPixels_ = pixels;
+    softWidth_ = w, softHeight_ = h, softPitch_ = pitchBytes;
 }
 
 void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
@@ -149,7 +338,8 @@ void Renderer::applyClip() {
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
     screen_ = screen;
-    if (targets_.empty()) SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
+    if (targets_.empty())
+        SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
@@ -163,10 +353,7 @@ void Renderer::popTarget() {
     if (targets_.empty()) return;
     clips_ = std::move(targets_.back().outerClips);
     targets_.pop_back();
-    Texture* t = targets_.empty() ? screen_.get() : targets_.back().texture;
-    SDL_SetRenderTarget(sdl(r_), t ? static_cast<SDL_Texture*>(t->handle()) : nullptr);
-    if (!t) setViewport(viewport_);  // switching targets resets it
-    applyClip();
+    restoreTarget();
 }
 
 bool Renderer::readPixels(Bitmap& out) const {
@@ -175,6 +362,14 @@ bool Renderer::readPixels(Bitmap& out) const {
     out.width = w;
     out.height = h;
     out.pixels.assign(size_t(w) * h * 4, 0);
+    if (drawingToSoftwareScreen()) {
+        SDL_RenderFlush(sdl(r_));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.pixels.data() + size_t(y) * size_t(w) * 4,
+                        static_cast<const uint8_t*>(softPixels_) + size_t(y) * size_t(softPitch_),
+                        size_t(w) * 4);
+        return true;
+    }
     return SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), w * 4) == 0;
 }
 
@@ -186,7 +381,49 @@ RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& pa
     SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return RefPtr<Texture>(new Texture(t, bmp.width, bmp.height, false, path));
+    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
+    tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
+    return tex;
+}
+
+RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& path) {
+    if (w <= 0 || h <= 0) return nullptr;
+    return RefPtr<Texture>(new Texture(nullptr, w, h, false, path));
+}
+
+bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
+    // The software renderer's streaming texture is plain memory: the pixels are decoded into it in place.
+    SDL_RendererInfo info{};
+    bool software = SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    int w = tex->width(), h = tex->height();
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex->handle_ = t;
+    void* locked = nullptr;
+    if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        pixels = static_cast<uint8_t*>(locked);
+        return true;
+    }
+    tex->staging_.assign(size_t(w) * size_t(h) * 4, 0);
+    pixels = tex->staging_.data();
+    pitch = w * 4;
+    return true;
+}
+
+void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
+    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
+    if (!t) return;
+    if (tex->staging_.empty()) {
+        SDL_UnlockTexture(t);
+    } else {
+        SDL_UpdateTexture(t, nullptr, tex->staging_.data(), tex->width() * 4);
+        std::vector<uint8_t>().swap(tex->staging_);
+    }
+    tex->opaque_ = std::move(opaque);
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {

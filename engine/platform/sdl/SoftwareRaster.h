@@ -1,0 +1,41 @@
+// Drawing straight into the pixels of the software screen (four bytes a pixel, R G B A in memory), with
+// the rasteriser's own arithmetic, so that the pixels match the renderer's bit for bit: blended fills,
+// and textured triangles sampled per pixel (rotated and mirrored quads). Only the pixels a shape covers
+// are visited, and fully transparent texels are skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Color.h"
+
+namespace engine::raster {
+
+struct Pixels {
+    uint32_t* data = nullptr;
+    int width = 0, height = 0, pitch = 0;  // pitch in pixels
+    int clipX = 0, clipY = 0, clipW = 1 << 30,
+        clipH = 1 << 30;  // drawing stays inside, as within width × height
+};
+
+struct SourcePixels {
+    const uint32_t* data = nullptr;
+    int x = 0, y = 0, width = 0, height = 0,
+        pitch = 0;  // a region of the texture, in texels; pitch in pixels
+};
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// Blends a solid colour over the rectangle (clipped to the pixels), as the renderer's blended fill does.
+void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
+
+// Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
+bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2);
+
+// One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
+// uniform vertex colour c. False when a sampled texel lies outside src (nothing is drawn then).
+bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
+                   Point s1, Point s2, Color4B c);
+
+}  // namespace engine::raster

@@ -1,0 +1,99 @@
+// The headless screen draws blended fills and rotated or mirrored textures straight into its pixels;
+// every such draw must give the pixels the software renderer gives when it draws the same into a target.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+// Pixels of every kind: transparent, opaque and in between.
+Bitmap noise(int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (size_t i = 0; i < b.pixels.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) b.pixels[i + c] = uint8_t(rng());
+        unsigned kind = rng() % 3;
+        b.pixels[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+    }
+    return b;
+}
+
+struct DrawCase {
+    const char* name;
+    bool fill;
+    float rotation, scale;
+    bool flipX;
+    Vec2 at;
+    Color3B color;
+    uint8_t opacity;
+};
+
+class SoftwareScreenTest : public testing_support::EngineTest {};
+
+TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
+    const DrawCase cases[] = {
+        {"rotated a little", false, 7, 1, false, {360, 640}, {255, 255, 255}, 255},
+        {"rotated, tinted, half transparent", false, 33.3f, 2.5f, false, {300, 700}, {200, 100, 50}, 128},
+        {"quarter turn", false, 90, 1, false, {100, 100}, {255, 255, 255}, 255},
+        {"off the screen's corner", false, 45, 6, false, {10, 1270}, {255, 255, 255}, 200},
+        {"upside down and scaled down", false, 181, 0.7f, false, {500, 300}, {255, 255, 255}, 255},
+        {"mirrored", false, 0, 3, true, {360, 400}, {90, 255, 255}, 255},
+        {"mirrored and turned", false, 270.2f, 1.5f, true, {600, 900}, {255, 255, 255}, 77},
+        {"faint fill", true, 0, 1, false, {}, {20, 40, 60}, 1},
+        {"dimming fill", true, 0, 1, false, {}, {0, 0, 0}, 200},
+        {"almost opaque fill", true, 0, 1, false, {}, {250, 128, 3}, 254},
+    };
+    Renderer* r = Engine::get().renderer();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 1)));
+    backdrop->setAnchorPoint({0, 0});
+    auto art = r->createTexture(noise(97, 61, 2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = Scene::create();
+        scene->addChild(backdrop);
+        RefPtr<Sprite> top;
+        if (c.fill) {
+            top = Sprite::createRect({kW - 40, kH - 100}, c.color);
+            top->setPosition(kW / 2.0f, kH / 2.0f);
+        } else {
+            top = Sprite::createWithTexture(art);
+            top->setPosition(c.at);
+            top->setRotation(c.rotation);
+            top->setScale(c.scale);
+            top->setFlippedX(c.flipX);
+            top->setColor(c.color);
+        }
+        top->setOpacity(c.opacity);
+        scene->addChild(top);
+
+        Engine::get().director().runWithScene(scene);
+        Engine::get().director().mainLoop();
+        Bitmap direct;
+        ASSERT_TRUE(platform_->capture(direct));
+
+        auto target = RenderTexture::create(kW, kH);
+        ASSERT_TRUE(target);
+        target->clear({0, 0, 0, 255});
+        target->render(scene.get());
+        Bitmap drawn;
+        ASSERT_TRUE(target->readPixels(drawn));
+
+        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
+        EXPECT_EQ(differ, 0u);
+        scene->removeAllChildren();
+    }
+}
+
+}  // namespace
