@@ -10,20 +10,26 @@ import java.util.stream.Stream;
 /**
  * The Java host test: loads libcelloma.so into this VM, runs the game headless on a thread of its
  * own and checks the round trips between Java and the library.
- * Arguments: MODE (full, missing, consent) LIBRARY ASSETS.
+ * Arguments: MODE (full, missing, consent, lifecycle) LIBRARY ASSETS.
  */
 public final class HostTest {
     private HostTest() {}
 
     public static void main(String[] args) throws Exception {
         if (args.length != 3) {
-            System.err.println("usage: HostTest full|missing|consent LIBRARY ASSETS");
+            System.err.println("usage: HostTest full|missing|consent|lifecycle LIBRARY ASSETS");
             System.exit(2);
         }
         String mode = args[0];
         Celloma.loadLibrary(Path.of(args[1]).toAbsolutePath().toString());
         Path work = Files.createTempDirectory("celloma-jni-" + mode + "-");
         Path data = Files.createDirectories(work.resolve("data")), out = Files.createDirectories(work.resolve("out"));
+        if (mode.equals("lifecycle")) {
+            LifecycleChecks.run(args[2], data.toString(), out.toString());
+            removeTree(work);
+            System.out.println(Check.failures() == 0 ? "all checks passed" : Check.failures() + " checks failed");
+            System.exit(Check.failures() == 0 ? 0 : 1);
+        }
         if (mode.equals("consent")) ConsentChecks.prepare();
         GameThread game = new GameThread(args[2], data.toString(), out.toString());
         game.start();
