@@ -19,6 +19,11 @@ void HostCalls::clear() {
     methods_.clear();
 }
 
+void HostCalls::setBridge(Bridge b) {
+    std::lock_guard<std::mutex> lock(m_);
+    bridge_ = std::move(b);
+}
+
 bool HostCalls::has(const std::string& classPath, const std::string& name,
                     const std::string& signature) const {
     std::lock_guard<std::mutex> lock(m_);
@@ -63,14 +68,19 @@ void HostCalls::note(const std::string& kind, const std::string& name, const Hos
 HostValue HostCalls::callStatic(const std::string& classPath, const std::string& name,
                                 const std::string& signature, const HostArgs& args) {
     Method m;
+    Bridge bridge;
     {
         std::lock_guard<std::mutex> lock(m_);
         writeLine("method", name, args);
         auto it = methods_.find({classPath, name, signature});
-        if (it == methods_.end()) return {};
-        m = it->second;
+        if (it != methods_.end())
+            m = it->second;
+        else
+            bridge = bridge_;
     }
-    return m(args);
+    if (m) return m(args);
+    if (bridge) return bridge(classPath, name, signature, args);
+    return {};
 }
 
 }  // namespace engine

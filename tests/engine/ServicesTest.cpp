@@ -106,6 +106,32 @@ TEST_F(ServicesTest, HostCallsFindRegisteredMethodsAndDropTheRest) {
               "{\"args\":[47,\"a\\\"b\"],\"method\":\"doStrMessage\"}\n");
 }
 
+TEST_F(ServicesTest, HostCallsBridgeTakesWhatNoRegisteredMethodAnswers) {
+    auto& h = Engine::get().host();
+    std::vector<std::string> bridged;
+    h.setBridge(
+        [&](const std::string& cls, const std::string& name, const std::string& sig, const HostArgs& a) {
+            bridged.push_back(cls + " " + name + " " + sig + " " + std::to_string(a.size()));
+            return HostValue{std::string("DE")};
+        });
+    int registered = 0;
+    h.registerStatic("org/x/App", "doJniMessage", "(III)V", [&](const HostArgs&) {
+        ++registered;
+        return HostValue{};
+    });
+    h.callStatic("org/x/App", "doJniMessage", "(III)V", {int64_t(1), int64_t(2), int64_t(3)});
+    HostValue country = h.callStatic("org/x/Consent", "gdpr_getCountry", "()Ljava/lang/String;", {});
+    EXPECT_EQ(registered, 1);
+    EXPECT_EQ(bridged, std::vector<std::string>{"org/x/Consent gdpr_getCountry ()Ljava/lang/String; 0"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(country));
+    EXPECT_EQ(std::get<std::string>(country), "DE");
+
+    h.setBridge({});
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        h.callStatic("org/x/Consent", "gdpr_getCountry", "()Ljava/lang/String;", {})));
+    EXPECT_EQ(bridged.size(), 1u);
+}
+
 TEST_F(ServicesTest, AudioRequestsAreLoggedOneObjectALine) {
     auto& a = Engine::get().audio();
     a.setLog(dir_ + "/sound.log");
