@@ -36,6 +36,7 @@ struct DrawCase {
     Vec2 at;
     Color3B color;
     uint8_t opacity;
+    Size fillSize{kW - 40, kH - 100};
 };
 
 class SoftwareScreenTest : public testing_support::EngineTest {};
@@ -52,6 +53,11 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         {"faint fill", true, 0, 1, false, {}, {20, 40, 60}, 1},
         {"dimming fill", true, 0, 1, false, {}, {0, 0, 0}, 200},
         {"almost opaque fill", true, 0, 1, false, {}, {250, 128, 3}, 254},
+        // Widths that leave one, two and three pixels after whole groups of four, and a one-pixel column.
+        {"odd-width fill", true, 0, 1, false, {}, {9, 200, 77}, 100, {kW - 43, 301}},
+        {"fill two past a group", true, 0, 1, false, {}, {255, 255, 255}, 31, {kW - 2, 7}},
+        {"fill one past a group", true, 0, 1, false, {}, {1, 2, 3}, 250, {5, kH - 1}},
+        {"one-pixel column fill", true, 0, 1, false, {}, {128, 0, 255}, 128, {1, kH}},
     };
     Renderer* r = Engine::get().renderer();
     auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 1)));
@@ -63,7 +69,7 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         scene->addChild(backdrop);
         RefPtr<Sprite> top;
         if (c.fill) {
-            top = Sprite::createRect({kW - 40, kH - 100}, c.color);
+            top = Sprite::createRect(c.fillSize, c.color);
             top->setPosition(kW / 2.0f, kH / 2.0f);
         } else {
             top = Sprite::createWithTexture(art);
