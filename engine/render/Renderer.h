@@ -69,6 +69,10 @@ public:
     bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
     void finishTexture(Texture* tex, OpaqueMask opaque);
 
+    // Off: a copy that is not wholly opaque is blended whole rather than split into its opaque and other
+    // rows (the same pixels either way; for comparing them).
+    void setSplitCopies(bool on) { splitCopies_ = on; }
+
     int drawCalls() const { return drawCalls_; }
     struct ScaledCache;
     void resetStats() { drawCalls_ = 0; }
@@ -96,6 +100,7 @@ private:
     std::vector<PixelRect> clips_;
     void* r_;
     bool fillBlending_ = true;
+    bool splitCopies_ = true;
     void* softPixels_ = nullptr;
     int softWidth_ = 0, softHeight_ = 0, softPitch_ = 0;
     Size design_{720, 1280};

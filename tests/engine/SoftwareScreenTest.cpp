@@ -102,4 +102,46 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
     }
 }
 
+// Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
+// blended, which must give the pixels of blending it whole.
+TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
+    Renderer* r = Engine::get().renderer();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 3)));
+    backdrop->setAnchorPoint({0, 0});
+    Bitmap banded = noise(600, 900, 4);
+    for (int y = 0; y < banded.height; ++y) {
+        bool edge = y < 3 || (y >= 200 && y < 205) || y == 500 || (y >= 700 && y < 740) || y >= 897;
+        for (int x = 0; x < banded.width; ++x) {
+            uint8_t& a = banded.pixels[(size_t(y) * size_t(banded.width) + size_t(x)) * 4 + 3];
+            if (!edge)
+                a = 255;
+            else if (y == 500 && x != 17)
+                a = 255;  // a single transparent-ish pixel in the row
+        }
+    }
+    auto art = r->createTexture(banded);
+    const Color3B tints[] = {{255, 255, 255}, {200, 90, 10}};
+    for (const auto& tint : tints) {
+        auto scene = Scene::create();
+        scene->addChild(backdrop);
+        auto top = Sprite::createWithTexture(art);
+        top->setPosition(333, 611);
+        top->setColor(tint);
+        scene->addChild(top);
+        Engine::get().director().runWithScene(scene);
+        Bitmap shot[2];
+        for (int split = 0; split < 2; ++split) {
+            r->setSplitCopies(split == 1);
+            Engine::get().director().mainLoop();
+            ASSERT_TRUE(platform_->capture(shot[split]));
+        }
+        r->setSplitCopies(true);
+        ASSERT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shot[0].pixels.size(); ++i) differ += shot[0].pixels[i] != shot[1].pixels[i];
+        EXPECT_EQ(differ, 0u);
+        scene->removeAllChildren();
+    }
+}
+
 }  // namespace

@@ -20,6 +20,8 @@ constexpr uint8_t kOpaqueAlpha = 255;
 // this many frames unused.
 constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
 constexpr uint64_t kScaledKeepFrames = 120;
+// Opaque runs of fewer rows are blended with their neighbours rather than drawn apart.
+constexpr int kSplitMinRows = 16;
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -190,9 +192,22 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                 : nullptr;
         if (built) restoreTarget();
         SDL_Texture* from = scaled ? scaled : t;
-        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(from, color.a);
+        // A large copy that is mostly opaque: its opaque rows are copied, only the others blended.
+        if (splitCopies_ && !opaque && !stretched && color.a == kOpaqueAlpha && s.h >= kSplitMinRows * 2) {
+            const auto& runs = tex->opaqueMask().rowRuns(s.x, s.y, s.w, s.h, kSplitMinRows);
+            if (runs.size() > 1) {
+                for (const auto& run : runs) {
+                    SDL_Rect part{s.x, s.y + run.y, s.w, run.h};
+                    SDL_FRect to{dst.x, dst.y + float(run.y), dst.w, float(run.h)};
+                    SDL_SetTextureBlendMode(from, run.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopyF(sdl(r_), from, &part, &to);
+                }
+                return;
+            }
+        }
+        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(sdl(r_), from, scaled ? nullptr : &s, &dst);
         return;
     }
