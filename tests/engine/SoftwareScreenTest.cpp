@@ -103,7 +103,8 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
 }
 
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
-// blended, which must give the pixels of blending it whole.
+// blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
+// renderer blending it whole.
 TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
     Renderer* r = Engine::get().renderer();
     auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 3)));
@@ -120,13 +121,16 @@ TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
         }
     }
     auto art = r->createTexture(banded);
-    const Color3B tints[] = {{255, 255, 255}, {200, 90, 10}};
-    for (const auto& tint : tints) {
+    // Tinted or faded copies are drawn straight into the screen when splitting is on.
+    const Color4B looks[] = {
+        {255, 255, 255, 255}, {200, 90, 10, 255}, {255, 255, 255, 128}, {30, 255, 99, 7}};
+    for (const auto& look : looks) {
         auto scene = Scene::create();
         scene->addChild(backdrop);
         auto top = Sprite::createWithTexture(art);
         top->setPosition(333, 611);
-        top->setColor(tint);
+        top->setColor({look.r, look.g, look.b});
+        top->setOpacity(look.a);
         scene->addChild(top);
         Engine::get().director().runWithScene(scene);
         Bitmap shot[2];

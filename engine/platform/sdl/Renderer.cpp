@@ -191,6 +191,12 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                 ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built)
                 : nullptr;
         if (built) restoreTarget();
+        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
+        bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
+                         color.b != kOpaqueAlpha;
+        if (modulated && !opaque && !stretched && splitCopies_ &&
+            blendCopyDirect(tex, s.x, s.y, s.w, s.h, int(x0), int(y0), color))
+            return;
         SDL_Texture* from = scaled ? scaled : t;
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(from, color.a);
@@ -247,6 +253,19 @@ bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
     SDL_RenderFlush(sdl(r_));
     raster::blendFill({static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4}, x, y, w,
                       h, color);
+    return true;
+}
+
+bool Renderer::blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color) {
+    SDL_Rect s{sx, sy, w, h};
+    if (!drawingToSoftwareScreen() || tex->isRenderTarget() || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
+        s.x + s.w > tex->width() || s.y + s.h > tex->height())
+        return false;
+    const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
+    if (!texels) return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::blendCopy(softwareScreen(), {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w}, x, y,
+                      color);
     return true;
 }
 

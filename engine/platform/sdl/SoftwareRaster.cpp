@@ -116,6 +116,37 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
 }
 
 namespace {
+// One texel tinted and faded by c, blended over *out.
+inline void blendTexel(uint32_t* out, uint32_t texel, Color4B c, bool modColor, bool modAlpha) {
+    Rgba s = unpack(texel);
+    if (modColor) s.r = mul(s.r, c.r), s.g = mul(s.g, c.g), s.b = mul(s.b, c.b);
+    if (modAlpha) s.a = mul(s.a, c.a);
+    if (s.a == 0) return;
+    if (s.a == kFull) {
+        *out = pack(s.r, s.g, s.b, s.a);
+        return;
+    }
+    s.r = mul(s.r, s.a), s.g = mul(s.g, s.a), s.b = mul(s.b, s.a);
+    Rgba d = unpack(*out);
+    unsigned inv = kFull - s.a;
+    *out = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
+                s.a + inv * d.a / kFull);
+}
+}  // namespace
+
+void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c) {
+    int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
+    int x1 = std::min({x + src.width, dst.width, dst.clipX + dst.clipW}),
+        y1 = std::min({y + src.height, dst.height, dst.clipY + dst.clipH});
+    bool modColor = c.r != kFull || c.g != kFull || c.b != kFull, modAlpha = c.a != kFull;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = dst.data + size_t(row) * size_t(dst.pitch);
+        const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
+        for (int col = x0; col < x1; ++col) blendTexel(out + col, in[col], c, modColor, modAlpha);
+    }
+}
+
+namespace {
 // Texture coordinates interpolate up to their maximum included: the maximum is pulled in by one.
 void pullInMaxima(Point& s0, Point& s1, Point& s2) {
     int maxX = std::max({s0.x, s1.x, s2.x}), minX = std::min({s0.x, s1.x, s2.x});
@@ -186,21 +217,9 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         StepQuotient v(w0 * s20y + w1 * s21y + s2AreaY, area, stepNy);
         uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx;
         for (int x = first; x <= last; ++x, u.next(), v.next()) {
-            uint32_t texel =
-                src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)];
-            Rgba s = unpack(texel);
-            if (modColor) s.r = mul(s.r, c.r), s.g = mul(s.g, c.g), s.b = mul(s.b, c.b);
-            if (modAlpha) s.a = mul(s.a, c.a);
-            if (s.a == 0) continue;
-            if (s.a == kFull) {
-                out[x] = pack(s.r, s.g, s.b, s.a);
-                continue;
-            }
-            s.r = mul(s.r, s.a), s.g = mul(s.g, s.a), s.b = mul(s.b, s.a);
-            Rgba d = unpack(out[x]);
-            unsigned inv = kFull - s.a;
-            out[x] = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
-                          s.a + inv * d.a / kFull);
+            blendTexel(out + x,
+                       src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)], c,
+                       modColor, modAlpha);
         }
     }
     return true;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-
 #include <strings.h>
 
 #include <algorithm>
@@ -43,7 +42,8 @@ std::string fontFileFor(const std::string& family) {
         FcChar8* matched = nullptr;
         bool same = match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
                     strcasecmp(reinterpret_cast<char*>(matched), wanted.c_str()) == 0;
-        if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+        if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            path = reinterpret_cast<char*>(file);
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pat);
     }
