@@ -7,6 +7,7 @@
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SingleGameScene.h"
 #include "game/scenes/SpecialGameScene.h"
+#include "game/store/DataKeys.h"
 
 using namespace engine;
 
@@ -48,6 +49,9 @@ bool select(int mode, const std::string& stage, bool write) {
         int n = -1;
         char end = 0;
         if (std::sscanf(stage.c_str(), "%d%c", &n, &end) != 1 || n < 0) return false;
+        const bool classic =
+            mode == hGamehandler::kEasy || mode == hGamehandler::kNormal || mode == hGamehandler::kHard;
+        if (classic && n >= kClassicStageCount) return false;
         if (write) gh->stageNum = n;
     }
     if (write) gh->gameMode = mode;
