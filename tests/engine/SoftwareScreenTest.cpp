@@ -124,28 +124,31 @@ TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
     // Tinted or faded copies are drawn straight into the screen when splitting is on.
     const Color4B looks[] = {
         {255, 255, 255, 255}, {200, 90, 10, 255}, {255, 255, 255, 128}, {30, 255, 99, 7}};
-    for (const auto& look : looks) {
-        auto scene = Scene::create();
-        scene->addChild(backdrop);
-        auto top = Sprite::createWithTexture(art);
-        top->setPosition(333, 611);
-        top->setColor({look.r, look.g, look.b});
-        top->setOpacity(look.a);
-        scene->addChild(top);
-        Engine::get().director().runWithScene(scene);
-        Bitmap shot[2];
-        for (int split = 0; split < 2; ++split) {
-            r->setSplitCopies(split == 1);
-            Engine::get().director().mainLoop();
-            ASSERT_TRUE(platform_->capture(shot[split]));
+    for (const auto& look : looks)
+        for (float scale : {1.0f, 0.75f}) {
+            auto scene = Scene::create();
+            scene->addChild(backdrop);
+            auto top = Sprite::createWithTexture(art);
+            top->setPosition(333, 611);
+            top->setColor({look.r, look.g, look.b});
+            top->setOpacity(look.a);
+            top->setScale(scale);  // scaled: the renderer's kept scaled image, drawn straight in
+            scene->addChild(top);
+            Engine::get().director().runWithScene(scene);
+            Bitmap shot[2];
+            for (int split = 0; split < 2; ++split) {
+                r->setSplitCopies(split == 1);
+                Engine::get().director().mainLoop();
+                ASSERT_TRUE(platform_->capture(shot[split]));
+            }
+            r->setSplitCopies(true);
+            ASSERT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < shot[0].pixels.size(); ++i)
+                differ += shot[0].pixels[i] != shot[1].pixels[i];
+            EXPECT_EQ(differ, 0u);
+            scene->removeAllChildren();
         }
-        r->setSplitCopies(true);
-        ASSERT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < shot[0].pixels.size(); ++i) differ += shot[0].pixels[i] != shot[1].pixels[i];
-        EXPECT_EQ(differ, 0u);
-        scene->removeAllChildren();
-    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct Renderer::ScaledCache {
         int w, h;
         SDL_Texture* scaled;
         uint64_t used;
+        std::vector<uint32_t> texels;  // read back when a tinted or faded copy first needs them
     };
     std::vector<Entry> entries;
     size_t pixels = 0;
@@ -71,12 +72,14 @@ void Renderer::setFillBlending(bool blend) {
 Renderer::~Renderer() = default;
 
 static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Texture* tex, const SDL_Rect& s,
-                               int w, int h, uint64_t frame, bool& built) {
+                               int w, int h, uint64_t frame, bool& built,
+                               std::vector<uint32_t>** texels = nullptr) {
     built = false;
     for (auto& e : cache.entries)
         if (e.source.get() == tex && e.w == w && e.h == h && e.src.x == s.x && e.src.y == s.y &&
             e.src.w == s.w && e.src.h == s.h) {
             e.used = frame;
+            if (texels) *texels = &e.texels;
             return e.scaled;
         }
     size_t need = size_t(w) * size_t(h);
@@ -102,8 +105,9 @@ static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Te
         SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame});
+    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame, {}});
     cache.pixels += need;
+    if (texels) *texels = &cache.entries.back().texels;
     return scaled;
 }
 
@@ -186,14 +190,32 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         bool stretched = w != s.w || h != s.h;
         // Under a clip the renderer scales only the visible part: no kept copy then.
         bool built = false;
+        std::vector<uint32_t>* scaledTexels = nullptr;
         SDL_Texture* scaled =
             stretched && scaled_ && clips_.empty() && !tex->isRenderTarget() && w > 0 && h > 0
-                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built)
+                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built, &scaledTexels)
                 : nullptr;
         if (built) restoreTarget();
-        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
         bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
                          color.b != kOpaqueAlpha;
+        // A tinted or faded stretched copy: its kept scaled image drawn straight into the screen.
+        if (scaled && modulated && !opaque && splitCopies_ && drawingToSoftwareScreen()) {
+            if (scaledTexels->empty()) {
+                std::vector<uint32_t> px(size_t(w) * size_t(h));
+                SDL_SetRenderTarget(sdl(r_), scaled);
+                bool ok =
+                    SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
+                restoreTarget();
+                if (ok) *scaledTexels = std::move(px);
+            }
+            if (!scaledTexels->empty()) {
+                SDL_RenderFlush(sdl(r_));
+                raster::blendCopy(softwareScreen(), {scaledTexels->data(), 0, 0, w, h, w}, int(x0), int(y0),
+                                  color);
+                return;
+            }
+        }
+        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
         if (modulated && !opaque && !stretched && splitCopies_ &&
             blendCopyDirect(tex, s.x, s.y, s.w, s.h, int(x0), int(y0), color))
             return;
