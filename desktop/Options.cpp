@@ -6,8 +6,6 @@
 #include "desktop/PlayShortcut.h"
 
 namespace {
-// The game's language indexes; -1 is the "not reported" value, which also means English.
-constexpr int kLowestLanguage = -1, kHighestLanguage = 15;
 constexpr const char* kWindow = "Window";
 constexpr const char* kDriver = "Headless driver";
 constexpr const char* kBoth = "Window and driver";
@@ -54,9 +52,10 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
         ->option_text("CC")
         ->check(matching("[A-Za-z]{2}", "a two-letter code"))
         ->group(kBoth);
-    app.add_option("--lang", o.lang, "the game's language index instead of the locale's (-1 to 15)")
+    // Any integer: indexes without a table of their own mean English.
+    app.add_option("--lang", o.lang,
+                   "the game's language index instead of the locale's (any other than 0 to 15: English)")
         ->option_text("INDEX")
-        ->check(CLI::Range(kLowestLanguage, kHighestLanguage))
         ->group(kBoth);
     app.add_option("--play", play, "open a board at once (MODE and STAGE below)")
         ->option_text("MODE STAGE")

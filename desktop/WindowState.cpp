@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include "engine/base/JsonText.h"
 
 namespace {
 constexpr const char* kFile = "window.json";
@@ -16,11 +19,10 @@ bool plausible(const Json::Value& v) {
 
 WindowState loadWindowState(const std::string& dataFolder) {
     WindowState s;
-    std::ifstream in(std::filesystem::path(dataFolder) / kFile);
+    std::ifstream in(std::filesystem::path(dataFolder) / kFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json::Value v;
-    Json::CharReaderBuilder b;
-    std::string errors;
-    if (!in || !Json::parseFromStream(b, in, &v, &errors) || !v.isObject()) return s;
+    if (!in || !engine::json::parse(text, v) || !v.isObject()) return s;
     if (plausible(v["width"]) && plausible(v["height"])) {
         s.width = v["width"].asInt();
         s.height = v["height"].asInt();

@@ -3,10 +3,14 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeepAside.h"
 
 namespace {
 
@@ -24,17 +28,58 @@ std::string newUuid() {
     return out;
 }
 
+// The first value of member `name` still legible in a damaged file: a string's content or a bare
+// word (true, false); empty when there is none.
+std::string salvage(const std::string& text, const std::string& name) {
+    const size_t at = text.find("\"" + name + "\"");
+    if (at == std::string::npos) return "";
+    size_t i = text.find_first_not_of(" \t\r\n", at + name.size() + 2);
+    if (i == std::string::npos || text[i] != ':') return "";
+    i = text.find_first_not_of(" \t\r\n", i + 1);
+    if (i == std::string::npos) return "";
+    if (text[i] == '"') {
+        const size_t end = text.find('"', i + 1);
+        return end == std::string::npos ? "" : text.substr(i + 1, end - i - 1);
+    }
+    const size_t end = text.find_first_of(",} \t\r\n", i);
+    return end == std::string::npos ? "" : text.substr(i, end - i);
+}
+
+bool looksLikeUuid(const std::string& s) {
+    return s.size() == 36 && s.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
+}
+
 }  // namespace
 
 void HostProfile::load(const std::string& folder) {
     path_ = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kFileName;
     Json::Value v;
-    Json::Reader reader;
-    std::string text = engine::Engine::get().files().getStringFromFile(path_);
-    if (!text.empty() && reader.parse(text, v) && v.isObject()) {
+    auto& files = engine::Engine::get().files();
+    std::vector<uint8_t> bytes;
+    const bool read = files.getDataFromFile(path_, bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    std::error_code ec;
+    const bool present = std::filesystem::is_regular_file(path_, ec);
+    if (!text.empty() && engine::json::parse(text, v) && v.isObject()) {
         uuid = v.get("uuid", "").isString() ? v.get("uuid", "").asString() : "";
         signedIn = v.get("signedIn", false).isBool() && v["signedIn"].asBool();
         rewardDay = v.get("rewardDay", "").isString() ? v.get("rewardDay", "").asString() : "";
+    } else if (present && (!read || !text.empty())) {
+        // Damaged or unreadable: keep it aside and carry over what can still be read.
+        uuid = salvage(text, "uuid");
+        if (!looksLikeUuid(uuid)) uuid.clear();
+        signedIn = salvage(text, "signedIn") == "true";
+        rewardDay = salvage(text, "rewardDay");
+        if (rewardDay.size() != 10) rewardDay.clear();
+        const bool moved = engine::keepAside(path_);
+        engine::logLine("host", "%s is damaged; %s", kFileName,
+                        moved ? "kept as host.json.corrupt" : "left in place and not written");
+        if (!moved) {
+            writable_ = false;
+            if (uuid.empty()) uuid = newUuid();
+            return;
+        }
+        save();
     }
     if (uuid.empty()) {
         uuid = newUuid();
@@ -43,6 +88,7 @@ void HostProfile::load(const std::string& folder) {
 }
 
 bool HostProfile::save() const {
+    if (!writable_) return false;
     Json::Value v;
     v["uuid"] = uuid;
     v["signedIn"] = signedIn;

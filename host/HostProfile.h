@@ -8,7 +8,8 @@ class HostProfile {
 public:
     static constexpr const char* kFileName = "host.json";
 
-    // Reads the folder's profile; a missing or broken file gives a new profile with a new id, saved at once.
+    // Reads the folder's profile; a missing file gives a new profile with a new id, saved at once. A damaged
+    // one is kept aside as "host.json.corrupt" and the id, sign-in and reward day it still shows are kept.
     void load(const std::string& folder);
     bool save() const;
 
@@ -18,4 +19,5 @@ public:
 
 private:
     std::string path_;
+    bool writable_ = true;  // false while an unreadable file could not be moved aside
 };

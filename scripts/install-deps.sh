@@ -8,6 +8,7 @@ PACKAGES=(build-essential cmake pkg-config
   libpng-dev libfontconfig-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev
   libcpp-httplib-dev openssl
   libgtest-dev libbenchmark-dev libcli11-dev
+  clang libclang-rt-14-dev
   xvfb xauth appstream desktop-file-utils dpkg-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
 

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -15,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Image.h"
 
@@ -96,10 +99,13 @@ void Driver::finishShots(size_t keep) {
 std::string Driver::dump(const std::string& name) {
     Json::Value v;
     Engine::get().director().dumpScene(v);
-    std::ofstream f(out_ + "/" + name);
-    Json::StyledStreamWriter w("  ");
-    w.write(f, v);
-    return f ? "" : "dump: cannot write " + name;
+    const std::string path = out_ + "/" + name;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) return "dump: will not write through the link " + name;
+    std::ostringstream text;
+    Json::StyledStreamWriter("  ").write(text, v);
+    // Through a temporary file and a rename, as shot does: a reader never sees half a file.
+    return Engine::get().files().writeStringToFile(text.str(), path) ? "" : "dump: cannot write " + name;
 }
 
 std::string Driver::settle() {

@@ -1,10 +1,14 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -17,13 +21,16 @@
 namespace engine {
 
 namespace {
-Engine* g_engine = nullptr;
-}
+std::atomic<Engine*> g_engine{nullptr};
+// Held while the engine opens or closes its queue to other threads and while one posts to it.
+std::mutex g_lifetime;
+bool g_accepting = false;
+}  // namespace
 
 void Engine::startup(std::unique_ptr<Platform> platform) {
     shutdown();
-    g_engine = new Engine();
-    Engine& e = *g_engine;
+    auto* made = new Engine();
+    Engine& e = *made;
     e.platform_ = std::move(platform);
     e.queue_ = std::make_unique<MainThreadQueue>();
     e.events_ = std::make_unique<EventDispatcher>();
@@ -36,20 +43,45 @@ void Engine::startup(std::unique_ptr<Platform> platform) {
     e.host_ = std::make_unique<HostCalls>();
     e.clock_ = std::make_unique<Clock>();
     e.director_ = std::make_unique<Director>();
+    std::lock_guard<std::mutex> lock(g_lifetime);
+    g_engine = made;
+    g_accepting = true;
 }
 
 void Engine::shutdown() {
-    if (!g_engine) return;
-    delete g_engine;
+    Engine* gone;
+    {
+        std::lock_guard<std::mutex> lock(g_lifetime);
+        g_accepting = false;
+        gone = g_engine;
+    }
+    delete gone;  // the engine stays reachable from the main thread while it takes itself apart
     g_engine = nullptr;
+    if (gone) releaseFonts();
 }
 
-Engine& Engine::get() { return *g_engine; }
-bool Engine::exists() { return g_engine != nullptr; }
+bool Engine::postToMain(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(g_lifetime);
+    Engine* e = g_engine;
+    if (!g_accepting || !e) return false;
+    e->queue_->post(std::move(work));
+    return true;
+}
 
-Dialogs& Engine::dialogs() { return platform_->dialogs(); }
+Engine& Engine::get() {
+    return *g_engine;
+}
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
-Renderer* Engine::renderer() { return platform_ ? platform_->renderer() : nullptr; }
+Dialogs& Engine::dialogs() {
+    return platform_->dialogs();
+}
+
+Renderer* Engine::renderer() {
+    return platform_ ? platform_->renderer() : nullptr;
+}
 
 void Engine::setDesignSize(Size s) {
     design_ = s;

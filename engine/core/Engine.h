@@ -1,6 +1,7 @@
 // The engine's one context: every service, reached through Engine::get().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     static void shutdown();
     static Engine& get();
     static bool exists();
+    // Hands `work` to the main thread's queue from any thread at any moment, start-up and shutdown
+    // included; false (the work dropped) while there is no engine.
+    static bool postToMain(std::function<void()> work);
 
     Platform& platform() { return *platform_; }
     Renderer* renderer();  // null until a view exists

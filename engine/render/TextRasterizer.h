@@ -2,6 +2,7 @@
 // fallback fonts (Hangul, Kana, Han, Thai, Devanagari).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -22,5 +23,9 @@ struct TextStyle {
 
 // White glyphs on transparent pixels; false when no font could be opened.
 bool rasterizeText(const std::string& utf8, const TextStyle& style, Bitmap& out);
+
+// Closes every font opened for text; the next text opens them again. The engine calls it at shutdown.
+void releaseFonts();
+size_t openFontCount();
 
 }  // namespace engine

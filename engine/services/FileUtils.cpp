@@ -56,7 +56,7 @@ bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& o
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
     std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);  // never through a link
     if (fd < 0) return false;
     size_t done = 0;
     while (done < data.size()) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 
@@ -21,8 +22,7 @@ Json::Value& Settings::values() {
         const std::string path = files.getWritablePath() + kFileName;
         std::string text = files.getStringFromFile(path);
         Json::Value parsed;
-        Json::Reader reader;
-        if (!text.empty() && reader.parse(text, parsed) && parsed.isObject())
+        if (!text.empty() && json::parse(text, parsed) && parsed.isObject())
             *values_ = parsed;
         else if (!text.empty())
             files.writeStringToFile(text, path + ".corrupt");  // kept aside before a flush replaces it

@@ -2,6 +2,10 @@
 
 #include <json/json.h>
 
+#include <cmath>
+
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
@@ -9,16 +13,69 @@
 namespace engine {
 
 namespace {
+
+// Larger than any texture the renderer accepts.
+constexpr double kMaxSheetPixels = 1 << 16;
+
+// An image name that stays inside the list's folder tree: relative, with no ".." part.
+bool staysInside(const std::string& image) {
+    if (image.empty() || image.front() == '/') return false;
+    size_t start = 0;
+    while (start <= image.size()) {
+        size_t end = image.find('/', start);
+        if (end == std::string::npos) end = image.size();
+        if (image.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // The parsed frame list and the path of its image; false when the list is unusable.
 bool readList(const std::string& listPath, Json::Value& doc, std::string& image) {
     std::string text = Engine::get().files().getStringFromFile(listPath);
-    Json::Reader reader;
-    if (text.empty() || !reader.parse(text, doc) || !doc.isObject() || !doc["image"].isString() ||
-        !doc["frames"].isObject())
+    std::string error;
+    if (text.empty() || !json::parse(text, doc, &error) || !doc.isObject() || !doc["image"].isString() ||
+        !doc["frames"].isObject()) {
+        if (!error.empty()) logLine("engine", "sheet %s: %s", listPath.c_str(), error.c_str());
         return false;
+    }
+    if (!staysInside(doc["image"].asString())) {
+        logLine("engine", "sheet %s: image path leaves the assets folder", listPath.c_str());
+        return false;
+    }
     image = listPath.substr(0, listPath.find_last_of('/') + 1) + doc["image"].asString();
     return true;
 }
+
+// Four finite numbers, or false.
+bool readQuad(const Json::Value& v, float out[4]) {
+    if (!v.isArray() || v.size() != 4) return false;
+    for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        if (!v[i].isNumeric()) return false;
+        const double d = v[i].asDouble();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxSheetPixels) return false;
+        out[i] = float(d);
+    }
+    return true;
+}
+
+// The frame's rect and insets when they lie within the texture; false for a frame to skip.
+bool readFrame(const Json::Value& f, const Texture& tex, Rect& rect, Insets& in) {
+    float r[4];
+    if (!f.isObject() || !readQuad(f["rect"], r)) return false;
+    rect = Rect(r[0], r[1], r[2], r[3]);
+    if (rect.origin.x < 0 || rect.origin.y < 0 || rect.size.width <= 0 || rect.size.height <= 0 ||
+        rect.maxX() > tex.width() || rect.maxY() > tex.height())
+        return false;
+    in = {};
+    if (!f.isMember("insets")) return true;
+    float i[4];
+    if (!readQuad(f["insets"], i)) return false;
+    in = {i[0], i[1], i[2], i[3]};
+    return in.left >= 0 && in.top >= 0 && in.right >= 0 && in.bottom >= 0 &&
+           in.left + in.right <= rect.size.width && in.top + in.bottom <= rect.size.height;
+}
+
 }  // namespace
 
 std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
@@ -44,17 +101,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
     if (!tex) return false;
     const Json::Value& frames = doc["frames"];
     for (const auto& name : frames.getMemberNames()) {
-        const Json::Value& f = frames[name];
-        const Json::Value& r = f["rect"];
-        if (!r.isArray() || r.size() != 4) continue;
-        Rect rect(r[0].asFloat(), r[1].asFloat(), r[2].asFloat(), r[3].asFloat());
-        if (rect.size.width <= 0 || rect.size.height <= 0 || rect.maxX() > tex->width() ||
-            rect.maxY() > tex->height())
-            continue;
+        Rect rect;
         Insets in;
-        const Json::Value& i = f["insets"];
-        if (i.isArray() && i.size() == 4)
-            in = {i[0].asFloat(), i[1].asFloat(), i[2].asFloat(), i[3].asFloat()};
+        if (!readFrame(frames[name], *tex, rect, in)) {
+            logLine("engine", "sheet %s: frame %s skipped", listPath.c_str(), name.c_str());
+            continue;
+        }
         frames_[name] = make<SpriteFrame>(tex, rect, name, in);
     }
     return true;

@@ -17,12 +17,14 @@
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/ChallengeGameScene.h"
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/SpecialSelectScene.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/addPopupLayer.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -226,7 +228,7 @@ void MainScene::dailyHintCheck() {
     store()->saveTimeData(TIME_HINTDAY, unsigned(today));
     int daily = store()->loadGameData(GAME_DAILY);
     int d = daily % 7;  // a negative count gives a negative day, which adds nothing
-    int gold = store()->loadGameData(GAME_GOLD) + (d >= 0 ? kDailyGold[d] : 0);
+    int gold = creditBalance(store()->loadGameData(GAME_GOLD), d >= 0 ? kDailyGold[d] : 0);
     store()->saveGameData(GAME_DAILY, d + 1);
     store()->saveGameData(GAME_GOLD, gold);
     openOverlay(addPopupLayer::createAddPopup(kDailyRewardPopup), kPopupZ);
@@ -244,7 +246,7 @@ void MainScene::showGold(Vec2 at) {
 }
 
 void MainScene::addGold(int gold) {
-    shownGold_ += gold;
+    shownGold_ = creditBalance(store()->loadGameData(GAME_GOLD), gold);
     showGold(kGoldRedrawAt);
     store()->saveGameData(GAME_GOLD, shownGold_);
 }
@@ -281,9 +283,18 @@ void MainScene::callback_btn(int tag, Vec2) {
     }
 }
 
+bool MainScene::savedGameToOffer() {
+    savedgame::settle();
+    const savedgame::Record saved = savedgame::record();
+    if (saved.mode == 0) return false;
+    if (savedgame::usable(saved)) return true;
+    savedgame::drop();  // a record no board can continue: as if none were kept
+    return false;
+}
+
 void MainScene::startClassic(int mode) {
     hGamehandler::SharedInstance()->gameMode = mode;
-    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+    if (savedGameToOffer()) {
         return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + mode);
@@ -298,7 +309,7 @@ void MainScene::startSpecial() {
 
 void MainScene::startChallenge() {
     hGamehandler::SharedInstance()->gameMode = kModeChallenge;
-    if (store()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) {
+    if (savedGameToOffer()) {
         return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
     host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);

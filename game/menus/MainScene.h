@@ -33,6 +33,8 @@ private:
     void openOverlay(const engine::RefPtr<engine::Node>& overlay, int z);
     void showGold(engine::Vec2 at);
     void addGold(int gold);
+    // Whether the saved-game notice is due; a stored record that no board can continue is dropped.
+    bool savedGameToOffer();
     // Acts on the queue's oldest record when it is one the menu handles.
     void takeHostRecord();
 

@@ -48,7 +48,7 @@ constexpr float kTextMargin = 50;
 
 // Saved-game text: message 7, the saved mode's name (and stage), message 8.
 constexpr int kSavedFirstLine = 7, kSavedLastLine = 8;
-constexpr const char* kSavedFormat = "%s\n[%s] - [Stage %d]\n%s";
+constexpr const char* kSavedFormat = "%s\n[%s] - [Stage %lld]\n%s";
 constexpr const char* kSavedChallengeFormat = "%s\n[%s] \n%s";
 constexpr const char* kModeNames[] = {"", "Easy", "Normal", "Hard", "", "Challenge"};
 
@@ -227,12 +227,12 @@ void NoticeLayer::createNoticeLoadfile() {
     const char* last = net()->getNotice(kSavedLastLine);
     int length = mode == kChallengeMode
                      ? std::snprintf(nullptr, 0, kSavedChallengeFormat, first, name, last)
-                     : std::snprintf(nullptr, 0, kSavedFormat, first, name, stage + 1, last);
+                     : std::snprintf(nullptr, 0, kSavedFormat, first, name, stage + 1LL, last);
     std::string text(size_t(length) + 1, '\0');
     if (mode == kChallengeMode)
         std::snprintf(text.data(), text.size(), kSavedChallengeFormat, first, name, last);
     else
-        std::snprintf(text.data(), text.size(), kSavedFormat, first, name, stage + 1, last);
+        std::snprintf(text.data(), text.size(), kSavedFormat, first, name, stage + 1LL, last);
     text.resize(size_t(length));
     addText(text.c_str(), {360, 520}, float(net()->noticeFontSize + kLoadfileFontBonus), kPanel.size.width);
 }

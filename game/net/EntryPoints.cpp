@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/MainThreadQueue.h"
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/puzzle/hGamehandler.h"
@@ -35,9 +34,7 @@ std::string cString(const Bytes& b) {
 
 // The manager belongs to the main thread; the host's thread only queues work for it.
 void onMain(std::function<void(hNetworkManager&)> work) {
-    if (!engine::Engine::exists()) return;
-    engine::Engine::get().mainQueue().post(
-        [work = std::move(work)] { work(*hNetworkManager::SharedInstance()); });
+    engine::Engine::postToMain([work = std::move(work)] { work(*hNetworkManager::SharedInstance()); });
 }
 
 }  // namespace

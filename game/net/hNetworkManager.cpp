@@ -163,6 +163,7 @@ void hNetworkManager::loadNotice() {
     noticeFontSize = kNoticeFontSize;
     const MessageLanguage& language = messageLanguage(languageIndex);
     languageCode = language.code;
+    noticeTexts.clear();  // a later report replaces the texts
     for (int i = 0; i < kNoticeTextCount; ++i) noticeTexts.emplace_back(language.messages[i]);
     for (int i = kNoticeTextCount; i < kMessageCount; ++i)
         stringMessage(HOST_MATCH_TEXT_FIRST + i - kNoticeTextCount, language.messages[i]);

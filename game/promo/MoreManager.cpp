@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -48,8 +49,7 @@ bool startsWith(const std::string& s, const char* prefix) {
 }
 
 bool parse(const std::string& text, Json::Value& out) {
-    Json::Reader reader;
-    return reader.parse(text, out, true);
+    return engine::json::parse(text, out);
 }
 
 // Member `key` of an object as text; `def` when the value is not an object or the member is missing.

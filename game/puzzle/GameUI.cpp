@@ -9,6 +9,7 @@
 #include "game/menus/PopupLayer.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/GameUIShared.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/core/LineRules.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
@@ -39,6 +40,7 @@ GameUI::~GameUI() {
 
 bool GameUI::init() {
     if (!Layer::init()) return false;
+    savedgame::settle();
     loadQuestion(false);
     createBoard();
     padButtons.clear();
@@ -46,7 +48,12 @@ bool GameUI::init() {
     padType = hDataManager::SharedInstance()->loadGameData(GAME_PAD);
     buildPad(padType);
     cellLayer = addChild(emptySprite(), kZCells);
-    if (hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0) != 0) gameFileRead();
+    const savedgame::Record saved = savedgame::record();
+    const hGamehandler* gh = hGamehandler::SharedInstance();
+    const bool thisBoard =
+        saved.mode == gh->gameMode && (saved.mode == hGamehandler::kChallenge || saved.stage == gh->stageNum);
+    keepsOtherSave_ = saved.mode != 0 && !thisBoard;
+    if (saved.mode != 0 && thisBoard) gameFileRead();
     scheduleUpdate();
     if (hGamehandler::SharedInstance()->gameMode != hGamehandler::kVersus)
         schedule([this](float dt) { timer(dt); }, kTimerInterval, "timer");

@@ -87,7 +87,8 @@ public:
     void openPausePopup();
     // The unfinished game: "saveData" and the files "GameSaveFile" and, for the challenge, "Challenge".
     void gameFileSave();
-    void ChallengeSave();
+    // The challenge's puzzle as "Challenge" holds it.
+    std::string ChallengeSave() const;
     void gameFileRead();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* e);
@@ -204,8 +205,9 @@ private:
     void keyHint();
     // A right-button touch (phase 0 began, 1 moved, 2 ended, 3 cancelled); true when it took the touch.
     bool secondaryTouch(const std::vector<engine::Touch*>& touches, int phase);
-    // Writes a saved-game file into the writable folder; a failure is logged and otherwise ignored.
-    static void writeSaveFile(const char* name, const std::string& text);
+    // Another board's game is saved (this one was opened past the menus): it is neither restored
+    // nor written over.
+    bool keepsOtherSave_ = false;
 
     puzzle::BoardGeometry geometry_;
     engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;

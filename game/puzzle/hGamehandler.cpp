@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -36,6 +37,17 @@ int hGamehandler::specialKindIndex(int size, int cut) {
     return -1;
 }
 
+bool hGamehandler::playablePuzzle(const std::string& text) {
+    bool filled = false;
+    for (char c : text) {
+        if (c != '0' && c != '1') return false;
+        filled = filled || c == '1';
+    }
+    for (int n : {5, 10, 15, 20})
+        if (text.size() == size_t(n * n)) return filled;
+    return false;
+}
+
 std::string hGamehandler::loadQuestion(int stage) {
     auto& files = Engine::get().files();
     switch (gameMode) {
@@ -46,10 +58,14 @@ std::string hGamehandler::loadQuestion(int stage) {
         case kSpecial:
             return loadSpecial(specialSize, specialCut, specialPack, specialPiece);
         case kChallenge: {
-            if (hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0) == 0)
-                return createData(kChallengeSize, kChallengeFill);
-            std::string text = files.getStringFromFile(files.getWritablePath() + "Challenge");
-            return text.substr(0, text.find('\0'));
+            savedgame::settle();
+            if (savedgame::record().mode != kChallenge) return createData(kChallengeSize, kChallengeFill);
+            std::string text = savedgame::challengeText();
+            text = text.substr(0, text.find('\0'));
+            if (playablePuzzle(text)) return text;
+            // Unusable: the saved challenge goes and a fresh one starts.
+            savedgame::drop();
+            return createData(kChallengeSize, kChallengeFill);
         }
         case kVersus:
             return createData(kVersusSize, kVersusFill);

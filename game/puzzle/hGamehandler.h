@@ -48,6 +48,9 @@ public:
     std::string loadQuestion(int stage);
     // A random definition of size n with k filled cells in every 5 × 5 block.
     std::string createData(int n, int k);
+    // A puzzle definition a board can be built from: 25, 100, 225 or 400 characters '0' and '1', one '1'
+    // at least.
+    static bool playablePuzzle(const std::string& text);
     // One special piece: the asset "Special/size_cut/pack_piece".
     std::string loadSpecial(int size, int cut, int pack, int piece);
     // Sets blackCheck: 1 when some pixel's first channel is not 0, 2 when none is or the file is unreadable.

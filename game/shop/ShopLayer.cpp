@@ -11,6 +11,7 @@
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -207,14 +208,17 @@ void ShopLayer::menuCallback(MenuItem* item) {
 
 void ShopLayer::buyHints(int pack) {
     const HintPack& p = kHintPacks[pack];
-    if (gold - p.price < 0) {
+    // The stored balances are the truth: the main menu may have credited gold under the shop.
+    gold = store()->loadGameData(GAME_GOLD);
+    hints = store()->loadGameData(GAME_HINT);
+    if (gold < p.price) {
         if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_LACK_GOLD))
             addChild(notice, kNoticeZ);
         createGoldShop();
         return;
     }
     gold -= p.price;
-    hints += p.hints;
+    hints = creditBalance(hints, p.hints);
     changeNumSpr();
     store()->saveGameData(GAME_GOLD, gold);
     store()->saveGameData(GAME_HINT, hints);
@@ -227,7 +231,7 @@ void ShopLayer::update(float dt) {
     int product = record->value1;
     // A product index outside the list is dropped uncredited rather than left to block the queue.
     if (product >= 0 && product < kShopProductCount) {
-        gold += kShopProducts[product].gold;
+        gold = creditBalance(store()->loadGameData(GAME_GOLD), kShopProducts[product].gold);
         showGold();
         store()->saveGameData(GAME_GOLD, gold);
     }

@@ -1,6 +1,6 @@
 #include "game/store/JsonAccess.h"
 
-#include <exception>
+#include "engine/base/JsonText.h"
 
 namespace store_json {
 
@@ -12,16 +12,7 @@ const Json::Value& nullValue() {
 }  // namespace
 
 bool parseObject(const std::string& text, Json::Value& out) {
-    out = Json::Value();
-    Json::Reader reader;
-    try {
-        // The reader throws on pathological nesting rather than returning false.
-        if (!reader.parse(text, out, true)) return false;
-    } catch (const std::exception&) {
-        out = Json::Value();
-        return false;
-    }
-    return out.isObject();
+    return engine::json::parse(text, out) && out.isObject();
 }
 
 const Json::Value& member(const Json::Value& obj, const char* name) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeepAside.h"
 #include "game/net/hNetworkManager.h"
 #include "game/store/CloudSnapshot.h"
 #include "game/store/JsonAccess.h"
@@ -62,8 +63,6 @@ bool sendsSnapshot(_arrayKey key) {
     return key == ARRAY_SPECIAL || key == ARRAY_EASY || key == ARRAY_NORMAL || key == ARRAY_HARD;
 }
 
-const char* const kCorruptSuffix = ".corrupt";
-
 }  // namespace
 
 hDataManager* hDataManager::SharedInstance() {
@@ -79,6 +78,7 @@ hDataManager::hDataManager() {
 void hDataManager::reloadForTests() {
     batchDepth_ = 0;
     for (bool& u : unwritten_) u = false;
+    for (bool& b : blocked_) b = false;
     allDataLoad();
 }
 
@@ -105,8 +105,7 @@ void hDataManager::loadData(const char* fileName) {
         return;
     }
     // Unreadable: keep the bytes aside for inspection, then start the group afresh.
-    const std::string path = writablePath(fileName);
-    std::rename(path.c_str(), (path + kCorruptSuffix).c_str());
+    if (!engine::keepAside(writablePath(fileName))) blocked_[g] = true;
     if (g == GROUP_ARRAY) {
         resetArrays();
     } else {
@@ -119,9 +118,14 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
     auto& files = engine::Engine::get().files();
     if (type != DATA_WRITABLE) return files.getStringFromFile(fileName);
     const std::string path = writablePath(fileName);
-    std::string text = files.getStringFromFile(path);
-    if (!text.empty()) return text;
-    switch (groupOf(fileName)) {
+    std::vector<uint8_t> bytes;
+    const bool read = files.getDataFromFile(path, bytes);
+    if (!bytes.empty()) return std::string(bytes.begin(), bytes.end());
+    const int g = groupOf(fileName);
+    std::error_code ec;
+    if (!read && g >= 0 && std::filesystem::is_regular_file(path, ec) && !engine::keepAside(path))
+        blocked_[g] = true;  // there but unreadable, and it cannot be moved: the defaults stay in memory
+    switch (g) {
         case GROUP_BASE:
             saveBaseData(BASE_ALL, false);
             break;
@@ -138,7 +142,7 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
             saveArrayData(ARRAY_ALL, 0, 0);
             break;
         default:
-            return text;
+            return "";
     }
     // One attempt only: if the write failed the text stays empty.
     return files.getStringFromFile(path);
@@ -147,6 +151,7 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
 void hDataManager::saveData(const char* fileName) {
     const int g = groupOf(fileName);
     if (g < 0) return;
+    if (blocked_[g]) return;
     if (batchDepth_ > 0) {
         unwritten_[g] = true;
         return;

@@ -82,4 +82,6 @@ private:
     Json::Value data_[GROUP_COUNT];
     int batchDepth_ = 0;
     bool unwritten_[GROUP_COUNT] = {};
+    // Files that could not be read and could not be moved aside: never written over this run.
+    bool blocked_[GROUP_COUNT] = {};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "CatalogueServer.h"
@@ -115,6 +116,31 @@ TEST_F(DriverTest, ExtraCommandsRunAndTheirErrorsStopTheScript) {
     EXPECT_EQ(d.run("host setUuid \"id 1\"\n"), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"setUuid", "id 1"}));
     EXPECT_EQ(d.run("frames 1\nhost\n"), 2);
+}
+
+// A link planted in the output folder, under the dump's name or its temporary name, is never written
+// through; the file it points at is untouched.
+TEST_F(DriverTest, DumpRefusesLinksInTheOutputFolder) {
+    TestApp app;
+    app.applicationDidFinishLaunching();
+    const std::string out = dir_ + "/out", victim = dir_ + "/victim.txt";
+    std::filesystem::create_directories(out);
+    driver::Driver d(app, *platform_, out);
+    for (const char* planted : {"state.json", "state.json.tmp"}) {
+        std::ofstream(victim, std::ios::trunc) << "keep";
+        std::filesystem::remove(out + "/state.json");
+        std::filesystem::remove(out + "/state.json.tmp");
+        std::filesystem::create_symlink(victim, out + "/" + planted);
+        EXPECT_NE(d.run("frames 1\ndump state.json\n"), 0) << planted;
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << planted;
+    }
+    std::filesystem::remove(out + "/state.json.tmp");
+    EXPECT_EQ(d.run("dump fresh.json\n"), 0);
+    Json::Value v;
+    std::ifstream in(out + "/fresh.json");
+    EXPECT_TRUE(Json::Reader().parse(in, v));
+    EXPECT_FALSE(std::filesystem::exists(out + "/fresh.json.tmp"));
 }
 
 // Screenshots are written while the script goes on: several in a row all land, and one that cannot be

@@ -81,7 +81,7 @@ TEST(Options, MistakesNameTheOption) {
         {{"--bogus"}, "--bogus"},
         {{"--size", "12"}, "--size"},
         {{"--size", "0x960"}, "--size"},
-        {{"--lang", "16"}, "--lang"},
+        {{"--lang", "2147483648"}, "--lang"},
         {{"--lang", "two"}, "--lang"},
         {{"--seed", "-3"}, "--seed"},
         {{"--seed", "4294967296"}, "--seed"},
@@ -132,6 +132,35 @@ TEST(Options, ReadmeShowsTheHelpText) {
     readme << in.rdbuf();
     EXPECT_NE(readme.str().find("```\n" + helpText() + "```\n"), std::string::npos)
         << "the README's option list differs from --help; paste `celloma --help` into it";
+}
+
+// Any integer is a language index (those without a table mean English); nothing else is.
+TEST(Options, LangTakesAnyInteger) {
+    struct Case {
+        const char* value;
+        bool ok;
+        int lang;
+    };
+    const Case cases[] = {
+        {"1", true, 1},
+        {"0", true, 0},
+        {"-1", true, -1},
+        {"15", true, 15},
+        {"16", true, 16},
+        {"-7", true, -7},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"ko", false, 0},
+        {"3x", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto p = parse({"--lang", c.value}, error);
+        ASSERT_EQ(p.has_value(), c.ok) << c.value << ": " << error;
+        if (c.ok) {
+            EXPECT_EQ(p->options.lang, c.lang) << c.value;
+        }
+    }
 }
 
 }  // namespace

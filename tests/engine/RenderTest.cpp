@@ -39,12 +39,16 @@ struct ScriptCase {
 };
 
 TEST_F(RenderTest, LabelsDrawPixelsInEveryScript) {
-    const ScriptCase cases[] = {
-        {"Korean", "퍼즐을 풀어 보세요"}, {"Japanese", "パズルを解こう"}, {"Thai", "ไขปริศนา"}, {"Hindi", "पहेली हल करें"},
-        {"Latin", "Solve the puzzle"}};
+    const ScriptCase cases[] = {{"Korean", "퍼즐을 풀어 보세요"},
+                                {"Japanese", "パズルを解こう"},
+                                {"Thai", "ไขปริศนา"},
+                                {"Hindi", "पहेली हल करें"},
+                                {"Latin", "Solve the puzzle"}};
     for (const auto& c : cases) {
         Bitmap b;
-        ASSERT_TRUE(rasterizeText(c.text, TextStyle{"Noto Sans", 32, {}, TextHAlign::Left, TextVAlign::Top}, b)) << c.language;
+        ASSERT_TRUE(
+            rasterizeText(c.text, TextStyle{"Noto Sans", 32, {}, TextHAlign::Left, TextVAlign::Top}, b))
+            << c.language;
         EXPECT_GT(b.width, 60) << c.language;
         // Real glyphs, not empty boxes: a good share of the box is ink.
         EXPECT_GT(inkPixels(b), 150) << c.language;
@@ -64,7 +68,9 @@ TEST_F(RenderTest, DevanagariIsShapedIntoConjuncts) {
 }
 
 TEST_F(RenderTest, AFamilyThatIsNotInstalledDrawsInTheDefaultFace) {
-    auto style = [](const char* family) { return TextStyle{family, 30, {}, TextHAlign::Left, TextVAlign::Top}; };
+    auto style = [](const char* family) {
+        return TextStyle{family, 30, {}, TextHAlign::Left, TextVAlign::Top};
+    };
     Bitmap missing, fallback, chosen;
     ASSERT_TRUE(rasterizeText("Quit? 123", style("Courier"), missing));
     ASSERT_TRUE(rasterizeText("Quit? 123", style(""), fallback));
@@ -159,6 +165,25 @@ TEST_F(RenderTest, DrawNodeLinesLandWhereTheyAreDrawn) {
     Bitmap b = screen();
     EXPECT_EQ(at(b, 350, 500)[1], 255);
     EXPECT_EQ(at(b, 350, 510)[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Fonts opened for labels are closed with the engine, and the next engine opens them again.
+TEST_F(RenderTest, FontsCloseAtShutdown) {
+    Bitmap b;
+    ASSERT_TRUE(
+        rasterizeText("퍼즐 Quit?", TextStyle{"Noto Sans", 30, {}, TextHAlign::Left, TextVAlign::Top}, b));
+    EXPECT_GT(openFontCount(), 0u);
+    Engine::shutdown();
+    EXPECT_EQ(openFontCount(), 0u);
+    SetUp();
+    Bitmap again;
+    ASSERT_TRUE(rasterizeText("퍼즐 Quit?", TextStyle{"Noto Sans", 30, {}, TextHAlign::Left, TextVAlign::Top},
+                              again));
+    EXPECT_EQ(again.pixels, b.pixels);
 }
 
 }  // namespace

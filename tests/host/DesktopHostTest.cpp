@@ -237,3 +237,48 @@ TEST_F(DesktopHostTest, ManualHostSendsNothingByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// host.json damaged in ways a crash or a hostile edit leaves it: never a crash, the damaged file kept
+// aside, and the player id kept while it is still legible.
+TEST_F(DesktopHostTest, ADamagedProfileIsKeptAsideAndTheIdSurvives) {
+    const std::string path = dir_ + "/" + HostProfile::kFileName;
+    std::string id;
+    {
+        DesktopHost host(config());
+        host.install();
+        send(105);  // signed in
+        id = host.profile().uuid;
+    }
+    std::ifstream in(path);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        std::string text;
+        bool keepsId;
+    };
+    const Case cases[] = {
+        {"truncated", whole.substr(0, whole.size() - 3), true},
+        {"nested", std::string(100000, '['), false},
+        {"garbage", "\x01\x02not json", false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::trunc | std::ios::binary) << c.text;
+        fs::remove(path + ".corrupt");
+        DesktopHost host(config());
+        if (c.keepsId) {
+            EXPECT_EQ(host.profile().uuid, id) << c.what;
+            EXPECT_TRUE(host.profile().signedIn) << c.what;
+        } else {
+            EXPECT_EQ(host.profile().uuid.size(), 36u) << c.what;
+        }
+        std::ifstream kept(path + ".corrupt", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                  c.text)
+            << c.what;
+        EXPECT_EQ(DesktopHost(config()).profile().uuid, host.profile().uuid) << c.what;  // saved afresh
+    }
+}
+
+}  // namespace

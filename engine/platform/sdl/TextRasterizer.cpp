@@ -51,14 +51,17 @@ std::string fontFileFor(const std::string& family) {
     return cache[family] = path;
 }
 
+// Guards the open fonts and SDL_ttf, which is not thread-safe.
+std::mutex g_textMutex;
+std::map<std::pair<std::string, int>, TTF_Font*> g_fonts;  // by file and size; closed by releaseFonts
+
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     if (path.empty()) return nullptr;
     auto key = std::make_pair(path, size);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    auto it = g_fonts.find(key);
+    if (it != g_fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    return fonts[key] = f;
+    return g_fonts[key] = f;
 }
 
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
@@ -237,9 +240,24 @@ void blitWhite(SDL_Surface* glyphs, Bitmap& out, int x0, int y0) {
 
 }  // namespace
 
+void releaseFonts() {
+    std::lock_guard<std::mutex> lock(g_textMutex);
+    for (auto& [key, font] : g_fonts)
+        if (font) TTF_CloseFont(font);
+    g_fonts.clear();
+    if (TTF_WasInit()) TTF_Quit();
+    FcFini();  // its caches; the next lookup starts it again
+}
+
+size_t openFontCount() {
+    std::lock_guard<std::mutex> lock(g_textMutex);
+    size_t n = 0;
+    for (auto& [key, font] : g_fonts) n += font != nullptr;
+    return n;
+}
+
 bool rasterizeText(const std::string& utf8, const TextStyle& style, Bitmap& out) {
-    static std::mutex m;
-    std::lock_guard<std::mutex> lock(m);
+    std::lock_guard<std::mutex> lock(g_textMutex);
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     int size = std::max(1, int(std::lround(style.size)));
     Shaper sh(style.font, size);

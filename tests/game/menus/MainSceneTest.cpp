@@ -8,6 +8,7 @@
 #include "game/net/MultiGameScene.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -242,6 +243,48 @@ TEST_F(MainSceneTest, HostRecordsAreTakenOnePerFrameFromTheHead) {
 }  // namespace
 
 namespace {
+
+// Balances saturate at their documented maximum instead of wrapping round.
+TEST_F(MainSceneTest, GoldSaturatesAtItsMaximum) {
+    setDailyState(20261221, 6, 2147483647);  // a stored balance beyond the maximum
+    setDate(20261222);
+    build();
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+
+    setDailyState(20261222, 1, 300);
+    MainScene* menu = run();
+    for (int i = 0; i < 3; ++i) {
+        net->rewardGold = 999999999;
+        net->messageQueue.push_back(MessageStack::createWithStack(STACK_REWARD, 0));
+        frames(1);
+    }
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+    EXPECT_EQ(menu->shownGold(), kMaxBalance);
+    net->messageQueue.push_back(MessageStack::createWithStack(STACK_PURCHASE, 3));
+    frames(1);
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), kMaxBalance);
+}
+
+// A stored saved-game record that no board can continue (a stage out of range, a negative time, an
+// unknown mode) is not offered: it is dropped and the menu goes on as if none were kept.
+TEST_F(MainSceneTest, AnUnusableSavedGameIsNotOffered) {
+    setDailyState(20261222, 1, 300);
+    struct Case {
+        int mode, stage, seconds;
+    };
+    const Case cases[] = {{1, 2147483647, 10}, {2, -1, 10}, {3, 208, 10}, {1, 0, -1}, {9, 0, 0}, {4, 0, 0}};
+    for (const Case& c : cases) {
+        store->saveArrayData(ARRAY_SAVEDATA, 0, c.mode);
+        store->saveArrayData(ARRAY_SAVEDATA, 1, c.stage);
+        store->saveArrayData(ARRAY_SAVEDATA, 2, c.seconds);
+        run();
+        tap({148, 656});  // easy: straight to the stage select, no saved-game notice
+        frames(1);
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << c.mode << " " << c.stage;
+        EXPECT_EQ(Engine::get().director().getRunningScene()->getChildren().at(0)->className(), "SelectScene")
+            << c.mode << " " << c.stage;
+    }
+}
 
 TEST_F(MainSceneTest, ConnectedRoomOpensTheVersusScene) {
     setDailyState(20261222, 1, 300);

@@ -71,4 +71,30 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
     m.MultiDataInit();
 }
 
+// The host keeps calling while the engine starts and stops: every call is either queued for a running
+// engine or dropped, never posted to one being freed.
+TEST_F(BridgeThreads, EntryPointsDuringStartAndShutdown) {
+    constexpr int kCycles = 200;
+    std::atomic<bool> done{false};
+    std::atomic<long> calls{0};
+    std::thread host([&] {
+        const int8_t cell[] = {'i', 1, 2};
+        while (!done) {
+            Celloma_setUuid("id");
+            Celloma_setGooPlayMessage(cell, 3);
+            ++calls;
+        }
+    });
+    while (calls == 0) std::this_thread::yield();
+    for (int i = 0; i < kCycles; ++i) {
+        engine::Engine::shutdown();
+        engine::Engine::startup(std::make_unique<engine::HeadlessPlatform>(720, 1280));
+        frames(1);
+    }
+    done = true;
+    host.join();
+    EXPECT_GT(calls.load(), kCycles);
+    hNetworkManager::SharedInstance()->MultiDataInit();
+}
+
 }  // namespace

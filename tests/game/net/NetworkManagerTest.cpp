@@ -214,14 +214,17 @@ TEST_F(BridgeTest, LanguageChoiceKeepsNoticeTextsAndSendsTheHostTexts) {
             EXPECT_EQ(sent[i].args, (engine::HostArgs{int64_t(40 + i), std::string(table[11 + i])}));
         }
     }
-    // A second report resends the host texts in the new language; the notices keep the first.
+    // A second report resends the host texts and replaces the notices: both follow the latest language,
+    // and repeated reports hold one set of texts.
     m.languageIndex = 1;
     m.loadNotice();
     sent.clear();
     m.languageIndex = 0;
     m.loadNotice();
     EXPECT_EQ(m.languageCode, "en");
-    EXPECT_STREQ(m.getNotice(1), strKorean[1]);
+    EXPECT_STREQ(m.getNotice(1), strEnglish[1]);
+    for (int i = 0; i < 100; ++i) m.loadNotice();
+    EXPECT_EQ(m.noticeTexts.size(), 11u);
     EXPECT_EQ(std::get<std::string>(sent[0].args[1]), "Failed to create a room.");
     for (int outside : {-1, 11, 12, 21, 1000}) EXPECT_STREQ(m.getNotice(outside), "") << outside;
     hNetworkManager before;

@@ -1,6 +1,8 @@
 // The board's hints, its clock and pause request, and the saved game, on the real engine headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -438,4 +440,69 @@ TEST_F(BoardHintSaveTest, AFailedSaveIsLoggedAndKeepsThePreviousFiles) {
     EXPECT_EQ(readFile(path("Challenge")), puzzle);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 2), ui->playSeconds) << "the store is written anyway";
     EXPECT_EQ(ui->cellState(1), kFilled);
+}
+
+// A "Challenge" file no board can be built from: the saved challenge is dropped and a fresh one starts.
+TEST_F(BoardHintSaveTest, AnUnusableChallengeFileGivesAFreshChallenge) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool present;
+    };
+    const Case cases[] = {
+        {"no filled cell", std::string(400, '0'), true},
+        {"missing", "", false},
+        {"empty", "", true},
+        {"odd length", std::string(24, '1'), true},
+        {"not a definition", std::string(400, '2'), true},
+    };
+    for (const Case& c : cases) {
+        store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kChallenge);
+        store->saveArrayData(ARRAY_SAVEDATA, 2, 30);
+        std::filesystem::remove(path("Challenge"));
+        if (c.present) std::ofstream(path("Challenge")) << c.text;
+        auto* ui = open(hGamehandler::kChallenge, 0);
+        ASSERT_EQ(ui->boardSize, 20) << c.what;
+        EXPECT_NE(std::count(ui->solution.begin(), ui->solution.end(), kFilled), 0) << c.what;
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << c.what;
+        EXPECT_EQ(ui->results, 0) << c.what;
+        tapCell(ui, 3, 3);
+        EXPECT_EQ(ui->results, 0) << c.what;
+        EXPECT_EQ(store->loadRecordData(RECORD_CHALLENGE_1ST), 600) << c.what;
+        EXPECT_EQ(readFile(path("Challenge")).size(), 400u) << c.what;
+    }
+}
+
+// A board opened past the menus (the desktop's --play) while another game is saved: the saved game is
+// neither shown on it nor written over.
+TEST_F(BoardHintSaveTest, ABoardThatIsNotTheSavedOneLeavesTheSaveAlone) {
+    store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kEasy);
+    store->saveArrayData(ARRAY_SAVEDATA, 1, 1);
+    store->saveArrayData(ARRAY_SAVEDATA, 2, 50);
+    const std::string saved = "1000000000000000000000000";
+    std::ofstream(path("GameSaveFile")) << saved;
+    const std::string record = readFile(path("arrayData.json"));
+    for (auto [mode, stage] : {std::pair{hGamehandler::kChallenge, 0}, std::pair{hGamehandler::kEasy, 0}}) {
+        auto* ui = open(mode, stage);
+        EXPECT_EQ(ui->cellState(0), kEmpty) << mode;
+        EXPECT_EQ(ui->playSeconds, 0) << mode;
+        tapCell(ui, 2, 2);
+        EXPECT_EQ(readFile(path("GameSaveFile")), saved) << mode;
+        EXPECT_EQ(readFile(path("arrayData.json")), record) << mode;
+    }
+    auto* same = open(hGamehandler::kEasy, 1);  // the saved game itself is restored
+    EXPECT_EQ(same->cellState(0), kFilled);
+    EXPECT_EQ(same->playSeconds, 51);
+}
+
+// A stored play time at the top of the int range: the clock stops there instead of overflowing.
+TEST_F(BoardHintSaveTest, AStoredClockAtTheLimitStaysThere) {
+    store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kEasy);
+    store->saveArrayData(ARRAY_SAVEDATA, 2, INT_MAX);
+    auto* ui = open(hGamehandler::kEasy, 0);
+    EXPECT_EQ(ui->playSeconds, INT_MAX);
+    frames(120);
+    EXPECT_EQ(ui->playSeconds, INT_MAX);
+    store->saveArrayData(ARRAY_SAVEDATA, 2, -5);
+    EXPECT_EQ(open(hGamehandler::kEasy, 0)->playSeconds, 1);
 }

@@ -1,6 +1,7 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
 #include "game/shop/ShopLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -149,6 +150,32 @@ TEST_F(ShopTest, ShopClaimsTouchesAndCloses) {
     s = open(ShopLayer::PAGE_HINT, 0, 0);
     press(s, ShopLayer::TAG_CLOSE);
     EXPECT_FALSE(handler->shopOpen);
+}
+
+}  // namespace
+
+namespace {
+
+// Gold credited under the open shop (the main menu takes a reward record) survives the shop's next
+// purchase: 300 + 100 - 250 leaves 150.
+TEST_F(ShopTest, PurchasesWorkFromTheStoredBalance) {
+    ShopLayer* s = open(ShopLayer::PAGE_HINT, 300, 2);
+    store->saveGameData(GAME_GOLD, 400);  // what the menu's reward credit writes
+    press(s, 8);
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), 150);
+    EXPECT_EQ(store->loadGameData(GAME_HINT), 7);
+    EXPECT_EQ(s->getGold(), 150);
+
+    store->saveGameData(GAME_GOLD, 1000);
+    const int8_t purchase[] = {'y', 0};
+    net->ReceiveGooglePlayMsg(purchase, 2);
+    frames(3);
+    EXPECT_EQ(store->loadGameData(GAME_GOLD), 8000);
+
+    store->saveGameData(GAME_HINT, kMaxBalance);
+    store->saveGameData(GAME_GOLD, 2600);
+    press(s, 5);
+    EXPECT_EQ(store->loadGameData(GAME_HINT), kMaxBalance);
 }
 
 }  // namespace
