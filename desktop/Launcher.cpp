@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "desktop/Options.h"
@@ -13,6 +14,7 @@
 #include "desktop/driver/Driver.h"
 #include "desktop/driver/HostCommand.h"
 #include "desktop/driver/SolveCommand.h"
+#include "desktop/driver/VersusCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
@@ -54,6 +56,11 @@ DesktopHost::Config hostConfig(const Options& o) {
     c.manual = o.hostManual;
     c.openLinks = !o.headless;  // the driver only logs them
     c.cloudFolder = !o.cloud.empty() ? o.cloud : o.headless ? o.out + "/cloud" : defaultCloudFolder();
+    c.rooms = o.rooms;
+    std::string why;
+    if (o.versus) c.versus = VersusHost::parseChoice(*o.versus, why);
+    // The computer opponent plays the same moves under the same seed.
+    c.seed = o.seed ? *o.seed : std::random_device{}();
     return c;
 }
 
@@ -75,6 +82,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
     if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
     d.addCommand("solve", driver::solveCommand(d));
+    driver::addVersusCommands(d, host.versus(), o.out + "/host.log");
     return d.run(text.str());
 }
 

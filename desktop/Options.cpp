@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "desktop/PlayShortcut.h"
+#include "host/RoomClient.h"
+#include "host/VersusHost.h"
 
 namespace {
 constexpr const char* kWindow = "Window";
@@ -13,6 +15,9 @@ constexpr int kColumn = 26;
 constexpr const char* kPlayHelp =
     "--play MODE STAGE: easy, normal, hard or challenge with a stage from 0; special with\n"
     "SIZE_CUT_PACK_PIECE (e.g. 10_2_1_3, the pack numbered from 1 within its kind); versus with any stage.\n"
+    "--versus MATCH: quick (the default), new (a private room whose code is shown), CODE (that private\n"
+    "room) or computer [LEVEL] (1 to 5); without --rooms, a server on this machine, started in-process\n"
+    "when none runs. On the main menu the V key offers the same.\n"
     "Keys, the driver's script language and the data folders: see the README.";
 
 CLI::Validator matching(const char* pattern, const char* shape) {
@@ -25,7 +30,8 @@ CLI::Validator matching(const char* pattern, const char* shape) {
 }
 
 // Every option, one line each; its group says where it applies.
-void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::string& size) {
+void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::string& size,
+                std::vector<std::string>& versus, CLI::Option*& versusOption) {
     app.add_flag("--headless", o.headless, "run without a window from a script (the driver)")->group(kDriver);
     app.add_option("--script", o.script, "the driver's script")->option_text("FILE")->group(kDriver);
     app.add_option("--out", o.out, "the folder for the driver's logs, shots and dumps")
@@ -64,6 +70,21 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
     app.add_flag("--reset-consent", o.resetConsent,
                  "forget the consent answer and the terms, as on a first start")
         ->group(kBoth);
+    versusOption = app.add_option("--versus", versus, "look for a versus match at once (below)")
+                       ->option_text("[MATCH]")
+                       ->expected(0, 2)
+                       ->group(kBoth);
+    app.add_option("--rooms", o.rooms, "the room server for versus matches")
+        ->option_text("HOST[:PORT]")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                std::string host;
+                uint16_t port = 0;
+                return parseRoomsAddress(v, host, port) ? std::string()
+                                                        : "needs HOST[:PORT], not '" + v + "'";
+            },
+            "HOST[:PORT]"))
+        ->group(kBoth);
     app.add_flag("--software", o.software, "draw with the software renderer")->group(kWindow);
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)")->group(kWindow);
 }
@@ -73,11 +94,13 @@ struct CommandLine {
     Options options;
     std::vector<std::string> play;
     std::string size;
+    std::vector<std::string> versus;
+    CLI::Option* versusOption = nullptr;
     CommandLine() {
         app.set_version_flag("--version", versionText());
         app.get_formatter()->column_width(kColumn);
         app.footer(kPlayHelp);
-        addOptions(app, options, play, size);
+        addOptions(app, options, play, size, versus, versusOption);
     }
 };
 
@@ -98,6 +121,16 @@ bool finish(CommandLine& c, std::string& error) {
             error = "--play " + o.playMode + " cannot use the stage '" + o.playStage + "'";
             return false;
         }
+    }
+    if (c.versusOption->count() > 0) {
+        // A bare --versus reaches here as one empty word.
+        std::erase(c.versus, std::string());
+        std::string why;
+        if (!VersusHost::parseChoice(c.versus, why)) {
+            error = "--versus: " + why;
+            return false;
+        }
+        o.versus = c.versus;
     }
     if (o.headless && (o.script.empty() || o.out.empty())) {
         error = "--headless needs --script FILE and --out DIR";

@@ -20,6 +20,9 @@ struct Options {
     bool fullscreen = false;  // start the window in fullscreen
     // --play MODE STAGE: open a board at once (a QA shortcut).
     std::string playMode, playStage;
+    // --versus [quick | new | CODE | computer [LEVEL]]: look for a match at once.
+    std::optional<std::vector<std::string>> versus;
+    std::string rooms;  // --rooms HOST[:PORT]
 };
 
 // What the command line asks for: to run, or only to print a text (help, version) and leave.

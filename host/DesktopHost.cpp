@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Keys.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Dialogs.h"
 #include "engine/services/FileUtils.h"
@@ -24,6 +27,9 @@ constexpr const char* kConsentClass = "com/vantrel/util/GdprManager";
 
 constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward = 117;
 constexpr int kSnapshot = 47, kStorePage = 98;
+constexpr int kMainMenuBuilt = 123, kModeEntered = 108, kOtherScreen = 124;
+constexpr char kVersusKey = 'v';
+constexpr int kKeyPriority = 1;
 constexpr size_t kShownReportLines = 20;
 constexpr size_t kLongestAppId = 150;
 constexpr const char* kStorePageBase = "https://vantrel.example/apps/";
@@ -114,9 +120,13 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
     profile_.load(data);
     reports_.open(data);
     cloud_.open(config_.cloudFolder.empty() ? "" : inFolder(config_.cloudFolder));
+    versus_ = std::make_unique<VersusHost>(entries_, profile_,
+                                           VersusHost::Config{config_.rooms, config_.country, config_.seed});
 }
 
 DesktopHost::~DesktopHost() {
+    if (frameHook_ && engine::Engine::exists()) engine::Engine::get().director().removeFrameHook(frameHook_);
+    if (keys_ && engine::Engine::exists()) engine::Engine::get().events().removeEventListener(keys_.get());
     if (installed_ && engine::Engine::exists()) engine::Engine::get().host().clear();
 }
 
@@ -137,6 +147,14 @@ void DesktopHost::install() {
         return HostValue{};
     });
     installed_ = true;
+    // The versus key, after the screens' own key handlers.
+    keys_ = engine::EventListenerKeyboard::create();
+    keys_->onKeyReleased = [this](int code, engine::Event*) {
+        if (code == engine::keyLetter(kVersusKey)) versusKey();
+    };
+    engine::Engine::get().events().addEventListenerWithFixedPriority(keys_, kKeyPriority);
+    auto& director = engine::Engine::get().director();
+    frameHook_ = director.addFrameHook([this, &director] { versus_->tick(director.getAnimationInterval()); });
 }
 
 std::string DesktopHost::priceList() {
@@ -154,6 +172,7 @@ bool DesktopHost::storeIsFresh() const {
 }
 
 void DesktopHost::start() {
+    if (config_.versus) versus_->begin(*config_.versus);
     if (config_.manual) return;
     entries_.setCountryLang(config_.country, config_.languageIndex);
     entries_.setAppVersion(CELLOMA_VERSION_CODE, CELLOMA_VERSION_NAME);
@@ -168,6 +187,9 @@ void DesktopHost::start() {
 }
 
 void DesktopHost::onMessage(int code, int a, int b) {
+    versus_->onMessage(code, a, b);
+    if (code == kMainMenuBuilt) onMainMenu_ = true, roomsAtMenu_ = versus_->roomsFormed();
+    if (code == kModeEntered || code == kOtherScreen) onMainMenu_ = false;
     for (const Link& l : kLinks)
         if (l.code == code) openLink(l.url);
     for (const ReportKind& r : kReports)
@@ -180,6 +202,7 @@ void DesktopHost::onMessage(int code, int a, int b) {
 }
 
 void DesktopHost::onText(int code, const std::string& text) {
+    versus_->onText(code, text);
     if (code == kSnapshot) {
         bool kept = cloud_.keep(text);
         note(kept ? "snapshotKept" : "snapshotNotKept", {int64_t(text.size())});
@@ -255,4 +278,40 @@ std::string DesktopHost::today() const {
     char day[16];
     std::strftime(day, sizeof day, "%Y-%m-%d", &t);
     return day;
+}
+
+void DesktopHost::versusKey() {
+    auto& dialogs = engine::Engine::get().dialogs();
+    if (versus_->waiting()) {
+        const std::vector<std::string> buttons = {"Stop waiting", "Keep waiting"};
+        if (dialogs.choose("Versus", versus_->status(), buttons) == 0) versus_->cancel();
+        return;
+    }
+    if (!onMainMenu_ || versus_->inMatch() || versus_->roomsFormed() != roomsAtMenu_) return;
+    enum { kQuick, kNew, kJoin, kComputer };
+    const std::vector<std::string> buttons = {"Quick match", "New private room", "Join the copied code",
+                                              "Computer", "Cancel"};
+    int pick = dialogs.choose("Versus",
+                              "Play against whom?\n\nA new private room's code is copied for you to pass "
+                              "on; to join a friend's room, copy its code first.",
+                              buttons);
+    VersusHost::Choice c;
+    if (pick == kQuick) {
+        c.kind = VersusHost::Choice::Quick;
+    } else if (pick == kNew) {
+        c.kind = VersusHost::Choice::NewPrivate;
+    } else if (pick == kJoin) {
+        auto code = rooms::normalizeCode(dialogs.clipboard());
+        if (!code) {
+            dialogs.inform("Versus", "The clipboard holds no room code (7 letters and digits).");
+            return;
+        }
+        c.kind = VersusHost::Choice::Code;
+        c.code = *code;
+    } else if (pick == kComputer) {
+        c.kind = VersusHost::Choice::Computer;
+    } else {
+        return;
+    }
+    versus_->begin(c);
 }

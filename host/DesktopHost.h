@@ -6,16 +6,21 @@
 //   catalogue asked for after start-up
 // - the cloud snapshot (47) kept in the cloud folder; links opened in the browser; sharing copies text
 // - reports (110, 111) and their showing (120, 121) kept in a local file
+// - versus matches (VersusHost): started from the command line or, on the main menu, by a key
 // Everything runs on the main thread, inside the game's host calls.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/Events.h"
 #include "host/CloudSave.h"
 #include "host/EntryCaller.h"
 #include "host/HostProfile.h"
 #include "host/ReportBook.h"
+#include "host/VersusHost.h"
 
 class DesktopHost {
 public:
@@ -27,6 +32,9 @@ public:
         // False in the driver: links are written to the host log only.
         bool openLinks = true;
         std::string cloudFolder;
+        std::string rooms;                         // the room server, HOST[:PORT]; empty: this machine
+        std::optional<VersusHost::Choice> versus;  // a match to look for at start-up
+        uint32_t seed = 0;                         // the computer opponent's
     };
     static constexpr int kRewardGold = 100;
     // "id|price|id|price…" for every product of the test store.
@@ -46,6 +54,9 @@ public:
     void start();
 
     EntryCaller& entries() { return entries_; }
+    VersusHost& versus() { return *versus_; }
+    // The window's versus key: on the main menu the choice of opponent, while waiting the cancel.
+    void versusKey();
     const HostProfile& profile() const { return profile_; }
     bool storeIsFresh() const;
 
@@ -65,5 +76,10 @@ private:
     HostProfile profile_;
     ReportBook reports_;
     CloudSave cloud_;
+    std::unique_ptr<VersusHost> versus_;
+    int frameHook_ = 0;  // the versus side's poll, once a frame
+    engine::RefPtr<engine::EventListenerKeyboard> keys_;
+    bool onMainMenu_ = false;
+    int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeepAside.h"
+#include "host/rooms/RoomProtocol.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ bool looksLikeUuid(const std::string& s) {
     return s.size() == 36 && s.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
 }
 
+constexpr size_t kNameIdChars = 4;
+
+uint32_t recordOf(const Json::Value& v, const char* key) {
+    const Json::Value& n = v.get(key, 0);
+    if (!n.isUInt() || n.asUInt() > rooms::kRecordMax) return 0;
+    return n.asUInt();
+}
+
 }  // namespace
 
 void HostProfile::load(const std::string& folder) {
@@ -64,6 +73,10 @@ void HostProfile::load(const std::string& folder) {
         uuid = v.get("uuid", "").isString() ? v.get("uuid", "").asString() : "";
         signedIn = v.get("signedIn", false).isBool() && v["signedIn"].asBool();
         rewardDay = v.get("rewardDay", "").isString() ? v.get("rewardDay", "").asString() : "";
+        if (v.get("name", "").isString() && rooms::validName(v["name"].asString()))
+            playerName = v["name"].asString();
+        wins = recordOf(v, "wins");
+        losses = recordOf(v, "losses");
     } else if (present && (!read || !text.empty())) {
         // Damaged or unreadable: keep it aside and carry over what can still be read.
         uuid = salvage(text, "uuid");
@@ -77,14 +90,15 @@ void HostProfile::load(const std::string& folder) {
         if (!moved) {
             writable_ = false;
             if (uuid.empty()) uuid = newUuid();
+            playerName = "Player " + uuid.substr(0, kNameIdChars);
             return;
         }
         save();
     }
-    if (uuid.empty()) {
-        uuid = newUuid();
-        save();
-    }
+    bool fresh = uuid.empty();
+    if (fresh) uuid = newUuid();
+    if (playerName.empty()) playerName = "Player " + uuid.substr(0, kNameIdChars);
+    if (fresh) save();
 }
 
 bool HostProfile::save() const {
@@ -93,5 +107,8 @@ bool HostProfile::save() const {
     v["uuid"] = uuid;
     v["signedIn"] = signedIn;
     v["rewardDay"] = rewardDay;
+    v["name"] = playerName;
+    v["wins"] = wins;
+    v["losses"] = losses;
     return engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
 }

@@ -1,7 +1,9 @@
 // What the desktop host keeps about the player between runs, in "host.json" of the data folder: the
-// player id (made once), the sign-in state and the day of the last reward.
+// player id (made once), the sign-in state, the day of the last reward, and for versus matches the name
+// shown to opponents and the record as the game last reported it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class HostProfile {
@@ -15,7 +17,9 @@ public:
 
     std::string uuid;
     bool signedIn = false;
-    std::string rewardDay;  // YYYY-MM-DD, empty before the first reward
+    std::string rewardDay;   // YYYY-MM-DD, empty before the first reward
+    std::string playerName;  // "Player XXXX" from the id unless set in the file
+    uint32_t wins = 0, losses = 0;
 
 private:
     std::string path_;

@@ -66,8 +66,19 @@ void Director::tickTree(Node* root, float dt) {
         if (n->isRunning()) n->tick(dt);
 }
 
+int Director::addFrameHook(std::function<void()> fn) {
+    hooks_[nextHook_] = std::move(fn);
+    return nextHook_++;
+}
+
+void Director::removeFrameHook(int id) {
+    hooks_.erase(id);
+}
+
 void Director::mainLoop() {
     Engine::get().mainQueue().drain();
+    for (auto hooks = hooks_; auto& [id, fn] : hooks)
+        if (hooks_.count(id)) fn();
     if (!animating_) return;
     float dt = float(interval_);
     swapPending();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "engine/base/Color.h"
 #include "engine/core/View.h"
@@ -42,8 +44,12 @@ public:
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
 
-    // One frame: posted work, a pending scene change, updates, timers and actions, drawing.
+    // One frame: posted work, frame hooks, a pending scene change, updates, timers and actions, drawing.
     void mainLoop();
+    // Runs `fn` at the start of every frame, also while the loop is stopped (e.g. a network poll);
+    // the id removes it again.
+    int addFrameHook(std::function<void()> fn);
+    void removeFrameHook(int id);
     void drawScene();
     uint64_t getTotalFrames() const { return frames_; }
     void dumpScene(Json::Value& out) const;
@@ -68,6 +74,8 @@ private:
     double interval_ = 1.0 / 60;
     bool stats_ = false, animating_ = true, ending_ = false;
     uint64_t frames_ = 0;
+    std::map<int, std::function<void()>> hooks_;
+    int nextHook_ = 1;
 };
 
 }  // namespace engine

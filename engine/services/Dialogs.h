@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ public:
     virtual bool confirm(const std::string& title, const std::string& text) = 0;
     virtual void inform(const std::string& title, const std::string& text) = 0;
     virtual void setClipboard(const std::string& text) = 0;
+    // A short line shown without stopping the game (the window's title); empty to clear it.
+    virtual void showStatus(const std::string&) {}
+    // One of the buttons' labels, by index, or -1 when closed without a choice.
+    virtual int choose(const std::string&, const std::string&, const std::vector<std::string>&) { return -1; }
+    // The clipboard's text; empty when there is none.
+    virtual std::string clipboard() { return ""; }
 };
 
 }  // namespace engine

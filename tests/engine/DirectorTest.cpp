@@ -78,6 +78,24 @@ TEST_F(DirectorTest, FadeRunsBothScenesThenFinishesAfterItsDuration) {
     EXPECT_TRUE(Engine::get().events().isEnabled());
 }
 
+TEST_F(DirectorTest, FrameHooksRunEveryFrameAlsoWhileStoppedUntilRemoved) {
+    auto& d = Engine::get().director();
+    int a = 0, b = 0;
+    int idA = d.addFrameHook([&] { ++a; });
+    d.addFrameHook([&] { ++b; });
+    frames(2);
+    d.stopAnimation();
+    frames(1);
+    d.startAnimation();
+    EXPECT_EQ(a, 3);
+    d.removeFrameHook(idA);
+    frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 5);
+    // Nothing is left queued, so a wait for the queue to empty is not held up.
+    EXPECT_EQ(Engine::get().mainQueue().pending(), 0u);
+}
+
 TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsAtTheStartOfAFrame) {
     director().runWithScene(Scene::create());
     int ran = 0;

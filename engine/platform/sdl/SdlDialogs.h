@@ -13,9 +13,14 @@ public:
     bool confirm(const std::string& title, const std::string& text) override;
     void inform(const std::string& title, const std::string& text) override;
     void setClipboard(const std::string& text) override;
+    void showStatus(const std::string& text) override;
+    int choose(const std::string& title, const std::string& text,
+               const std::vector<std::string>& buttons) override;
+    std::string clipboard() override;
 
 private:
     SDL_Window* window_ = nullptr;
+    std::string title_;  // the window's own title, before any status
 };
 
 }  // namespace engine

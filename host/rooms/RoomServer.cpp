@@ -1,0 +1,307 @@
+#include "host/rooms/RoomServer.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "host/rooms/Enet.h"
+
+namespace rooms {
+
+namespace {
+
+constexpr uint8_t kChannel = 0;
+constexpr size_t kChannels = 1;
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string addressText(const ENetAddress& a) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&a, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(a.port);
+}
+
+// ENet is set up once per process, for every server and client in it.
+struct EnetLibrary {
+    EnetLibrary() { ok = enet_initialize() == 0; }
+    ~EnetLibrary() {
+        if (ok) enet_deinitialize();
+    }
+    bool ok = false;
+};
+
+}  // namespace
+
+bool enetReady() {
+    static EnetLibrary library;
+    return library.ok;
+}
+
+struct RoomServer::Player {
+    ENetPeer* peer = nullptr;
+    std::string where;
+    std::string name, country;
+    uint32_t wins = 0, losses = 0;
+    Room* room = nullptr;
+    int seat = 0;
+    double tokens = kFloodBurst, refilled = 0;
+    unsigned dropped = 0;
+};
+
+struct RoomServer::Room {
+    uint64_t id = 0;
+    std::string code;  // empty for a quick match
+    Player* seats[2] = {nullptr, nullptr};
+    bool ready[2] = {false, false}, rematch[2] = {false, false};
+    int solves[2] = {0, 0};
+    bool started = false;
+    bool full() const { return seats[0] && seats[1]; }
+};
+
+RoomServer::RoomServer() : stageRandom_(std::random_device{}()) {}
+
+RoomServer::~RoomServer() {
+    if (!host_) return;
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer* peer = &host_->peers[i];
+        delete static_cast<Player*>(peer->data);
+        peer->data = nullptr;
+    }
+    enet_host_destroy(host_);
+}
+
+bool RoomServer::open(const Config& config, std::string& why) {
+    config_ = config;
+    if (!enetReady()) return why = "cannot set up ENet", false;
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, config_.address.c_str()) != 0)
+        return why = "not an IP address: " + config_.address, false;
+    address.port = config_.port;
+    host_ = enet_host_create(&address, config_.maxPeers, kChannels, 0, 0);
+    if (!host_) return why = "cannot bind " + config_.address + ":" + std::to_string(config_.port), false;
+    host_->maximumPacketSize = kEnetPacketMax;
+    host_->maximumWaitingData = kEnetWaitingMax;
+    ENetAddress bound{};
+    port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
+    return true;
+}
+
+void RoomServer::serviceOnce(uint32_t waitMs) {
+    ENetEvent e;
+    int got = enet_host_service(host_, &e, waitMs);
+    while (got > 0) {
+        handle(e);
+        got = enet_host_check_events(host_, &e);
+    }
+    enet_host_flush(host_);
+}
+
+void RoomServer::run(const std::atomic<bool>& stop) {
+    constexpr uint32_t kWaitMs = 5;
+    while (!stop.load()) serviceOnce(kWaitMs);
+}
+
+RoomServer::Stats RoomServer::stats() const {
+    Stats s = stats_;
+    s.rooms = rooms_.size();
+    return s;
+}
+
+void RoomServer::handle(const ENetEvent& e) {
+    switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            auto* p = new Player;
+            p->peer = e.peer;
+            p->where = addressText(e.peer->address);
+            p->refilled = nowSeconds();
+            e.peer->data = p;
+            enet_peer_timeout(e.peer, 0, config_.timeoutMs / 2, config_.timeoutMs);
+            ++stats_.peers;
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            if (auto* p = static_cast<Player*>(e.peer->data))
+                receive(*p, e.packet->data, e.packet->dataLength);
+            enet_packet_destroy(e.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (auto* p = static_cast<Player*>(e.peer->data)) forget(*p);
+            break;
+        default:
+            break;
+    }
+}
+
+void RoomServer::receive(Player& p, const uint8_t* data, size_t size) {
+    ++stats_.received;
+    double now = nowSeconds();
+    p.tokens = std::min(kFloodBurst, p.tokens + (now - p.refilled) * kFloodPerSecond);
+    p.refilled = now;
+    if (p.tokens < 1) return disconnect(p, "flooding");
+    p.tokens -= 1;
+    auto m = decode(data, size);
+    if (!m) return drop(p, size > kPacketMax ? "an oversized packet" : "a malformed packet");
+    act(p, *m);
+}
+
+void RoomServer::act(Player& p, const Message& m) {
+    Room* room = p.room;
+    bool playing = room && room->full() && room->started;
+    switch (m.kind) {
+        case Kind::Join:
+            if (room) return drop(p, "a second join");
+            return joinRoom(p, m);
+        case Kind::Ready:
+            if (!room || !room->full() || room->started) return drop(p, "a ready outside a match");
+            room->ready[p.seat] = true;
+            if (room->ready[0] && room->ready[1]) {
+                room->started = true;
+                send(*room->seats[0], simple(Kind::Start));
+                send(*room->seats[1], simple(Kind::Start));
+            }
+            return;
+        case Kind::Cell:
+            if (!playing) return drop(p, "a cell outside a match");
+            ++stats_.relayed;
+            return send(*other(p), cell(Kind::OppCell, m.cell, m.state));
+        case Kind::Solve:
+            if (!playing || m.k != room->solves[p.seat] + 1) return drop(p, "a solve out of order");
+            room->solves[p.seat] = m.k;
+            ++stats_.relayed;
+            return send(*other(p), solve(Kind::OppSolve, m.k));
+        case Kind::Record:
+            p.wins = m.wins, p.losses = m.losses;
+            return;
+        case Kind::Rematch:
+            if (!playing) return drop(p, "a rematch outside a match");
+            room->rematch[p.seat] = true;
+            if (room->rematch[0] && room->rematch[1]) {
+                Room fresh;
+                fresh.id = room->id, fresh.code = room->code;
+                fresh.seats[0] = room->seats[0], fresh.seats[1] = room->seats[1];
+                *room = fresh;
+                sendMatched(*room);
+                send(*room->seats[0], simple(Kind::Again));
+                send(*room->seats[1], simple(Kind::Again));
+            }
+            return;
+        case Kind::Leave:
+            if (!room) return drop(p, "a leave outside a room");
+            return leaveRoom(p);
+        default:
+            return drop(p, "a server message");
+    }
+}
+
+void RoomServer::joinRoom(Player& p, const Message& m) {
+    p.name = m.name, p.country = m.country, p.wins = m.wins, p.losses = m.losses;
+    Room* room = nullptr;
+    if (m.mode == JoinMode::Quick && waitingQuick_ && waitingQuick_->seats[0] != &p) {
+        room = waitingQuick_;
+        waitingQuick_ = nullptr;
+        return pair(*room, p);
+    }
+    if (m.mode == JoinMode::Code) {
+        auto it = byCode_.find(m.code);
+        if (it != byCode_.end()) {
+            if (it->second->full()) return send(p, simple(Kind::Refused));  // the reason is RoomFull
+            return pair(*it->second, p);
+        }
+    }
+    auto made = std::make_unique<Room>();
+    room = made.get();
+    room->id = nextRoom_++;
+    if (m.mode == JoinMode::Code) room->code = m.code;
+    if (m.mode == JoinMode::NewPrivate) {
+        do room->code = newRoomCode();
+        while (byCode_.count(room->code));
+    }
+    if (room->code.empty())
+        waitingQuick_ = room;
+    else
+        byCode_[room->code] = room;
+    room->seats[0] = &p;
+    p.room = room, p.seat = 0;
+    rooms_[room->id] = std::move(made);
+    Message waiting = simple(Kind::Waiting);
+    waiting.code = room->code;
+    send(p, waiting);
+}
+
+void RoomServer::pair(Room& room, Player& second) {
+    room.seats[1] = &second;
+    second.room = &room, second.seat = 1;
+    sendMatched(room);
+}
+
+void RoomServer::sendMatched(Room& room) {
+    Message m = simple(Kind::Matched);
+    std::uniform_int_distribution<int> stage(0, kStageMax);
+    for (uint16_t& s : m.stages) s = uint16_t(stage(stageRandom_));
+    for (int seat = 0; seat < 2; ++seat) {
+        Player& opp = *room.seats[1 - seat];
+        m.name = opp.name, m.country = opp.country, m.wins = opp.wins, m.losses = opp.losses;
+        send(*room.seats[seat], m);
+    }
+}
+
+void RoomServer::leaveRoom(Player& p) {
+    Room* room = p.room;
+    if (!room) return;
+    if (Player* o = other(p)) send(*o, simple(Kind::OppLeft));
+    closeRoom(*room);
+}
+
+// Both players are left without a room: a match is only ever between the two who started it.
+void RoomServer::closeRoom(Room& room) {
+    for (Player* s : room.seats)
+        if (s) s->room = nullptr;
+    if (waitingQuick_ == &room) waitingQuick_ = nullptr;
+    if (!room.code.empty()) byCode_.erase(room.code);
+    rooms_.erase(room.id);
+}
+
+RoomServer::Player* RoomServer::other(Player& p) {
+    return p.room ? p.room->seats[1 - p.seat] : nullptr;
+}
+
+void RoomServer::drop(Player& p, const char* why) {
+    ++stats_.dropped;
+    if (p.dropped++ == 0) say("peer " + p.where + ": dropped " + why);
+    if (p.dropped >= kDroppedMax) disconnect(p, "too many bad packets");
+}
+
+void RoomServer::disconnect(Player& p, const char* why) {
+    ++stats_.disconnected;
+    say("peer " + p.where + ": disconnected for " + why + " (" + std::to_string(p.dropped) + " dropped)");
+    ENetPeer* peer = p.peer;
+    forget(p);
+    enet_peer_disconnect_now(peer, 0);
+}
+
+// The peer is gone: its opponent wins by its leaving.
+void RoomServer::forget(Player& p) {
+    leaveRoom(p);
+    p.peer->data = nullptr;
+    --stats_.peers;
+    delete &p;
+}
+
+void RoomServer::send(Player& p, const Message& m) {
+    Bytes b = encode(m);
+    ENetPacket* packet = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(p.peer, kChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RoomServer::say(const std::string& line) {
+    if (config_.log) return config_.log(line);
+    std::fprintf(stderr, "celloma-rooms: %s\n", line.c_str());
+}
+
+}  // namespace rooms
