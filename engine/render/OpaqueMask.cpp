@@ -31,6 +31,32 @@ bool OpaqueMask::opaque(int x, int y, int w, int h) const {
     return all;
 }
 
+const std::vector<OpaqueMask::RowRun>& OpaqueMask::rowRuns(int x, int y, int w, int h, int minRows) const {
+    uint64_t key = uint64_t(uint16_t(x)) | uint64_t(uint16_t(y)) << 16 | uint64_t(uint16_t(w)) << 32 |
+                   uint64_t(uint16_t(h)) << 48;
+    auto it = runs_.find(key);
+    if (it != runs_.end()) return it->second;
+    std::vector<RowRun> runs;
+    bool inside = !empty() && w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_;
+    for (int row = 0; row < h; ++row) {
+        bool opaque = inside && scan(x, y + row, w, 1);
+        if (!runs.empty() && runs.back().opaque == opaque)
+            ++runs.back().h;
+        else
+            runs.push_back({row, 1, opaque});
+    }
+    // Short opaque runs join their neighbours.
+    std::vector<RowRun> merged;
+    for (RowRun r : runs) {
+        if (r.opaque && r.h < minRows) r.opaque = false;
+        if (!merged.empty() && merged.back().opaque == r.opaque)
+            merged.back().h += r.h;
+        else
+            merged.push_back(r);
+    }
+    return runs_.emplace(key, std::move(merged)).first->second;
+}
+
 bool OpaqueMask::scan(int x, int y, int w, int h) const {
     for (int row = y; row < y + h; ++row) {
         const uint64_t* bits = bits_.data() + size_t(row) * size_t(words_);

@@ -18,11 +18,20 @@ public:
     // are remembered per rectangle, as the same frames are drawn every frame.
     bool opaque(int x, int y, int w, int h) const;
 
+    // The rectangle's rows from the top in runs that are wholly opaque or not; opaque runs shorter than
+    // minRows count as not opaque. Remembered per rectangle.
+    struct RowRun {
+        int y, h;
+        bool opaque;
+    };
+    const std::vector<RowRun>& rowRuns(int x, int y, int w, int h, int minRows) const;
+
 private:
     bool scan(int x, int y, int w, int h) const;
     int width_ = 0, height_ = 0, words_ = 0;  // words_: 64-bit words a row
     std::vector<uint64_t> bits_;
     mutable std::unordered_map<uint64_t, bool> answers_;
+    mutable std::unordered_map<uint64_t, std::vector<RowRun>> runs_;
 };
 
 }  // namespace engine

@@ -69,6 +69,11 @@ public:
     bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
     void finishTexture(Texture* tex, OpaqueMask opaque);
 
+    // Off: a copy that is not wholly opaque is blended whole by the backend rather than split into its
+    // opaque and other rows, or drawn straight into the software screen when tinted or faded (the same
+    // pixels either way; for comparing them).
+    void setSplitCopies(bool on) { splitCopies_ = on; }
+
     int drawCalls() const { return drawCalls_; }
     struct ScaledCache;
     void resetStats() { drawCalls_ = 0; }
@@ -89,6 +94,8 @@ private:
     }
     raster::Pixels softwareScreen() const;  // with the clip in force
     bool blendFillDirect(int x, int y, int w, int h, Color4B color);
+    // src (sx, sy, w, h) in texels, copied unscaled to (x, y).
+    bool blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
     void restoreTarget();
@@ -96,6 +103,7 @@ private:
     std::vector<PixelRect> clips_;
     void* r_;
     bool fillBlending_ = true;
+    bool splitCopies_ = true;
     void* softPixels_ = nullptr;
     int softWidth_ = 0, softHeight_ = 0, softPitch_ = 0;
     Size design_{720, 1280};

@@ -36,6 +36,7 @@ struct DrawCase {
     Vec2 at;
     Color3B color;
     uint8_t opacity;
+    Size fillSize{kW - 40, kH - 100};
 };
 
 class SoftwareScreenTest : public testing_support::EngineTest {};
@@ -52,6 +53,11 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         {"faint fill", true, 0, 1, false, {}, {20, 40, 60}, 1},
         {"dimming fill", true, 0, 1, false, {}, {0, 0, 0}, 200},
         {"almost opaque fill", true, 0, 1, false, {}, {250, 128, 3}, 254},
+        // Widths that leave one, two and three pixels after whole groups of four, and a one-pixel column.
+        {"odd-width fill", true, 0, 1, false, {}, {9, 200, 77}, 100, {kW - 43, 301}},
+        {"fill two past a group", true, 0, 1, false, {}, {255, 255, 255}, 31, {kW - 2, 7}},
+        {"fill one past a group", true, 0, 1, false, {}, {1, 2, 3}, 250, {5, kH - 1}},
+        {"one-pixel column fill", true, 0, 1, false, {}, {128, 0, 255}, 128, {1, kH}},
     };
     Renderer* r = Engine::get().renderer();
     auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 1)));
@@ -63,7 +69,7 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         scene->addChild(backdrop);
         RefPtr<Sprite> top;
         if (c.fill) {
-            top = Sprite::createRect({kW - 40, kH - 100}, c.color);
+            top = Sprite::createRect(c.fillSize, c.color);
             top->setPosition(kW / 2.0f, kH / 2.0f);
         } else {
             top = Sprite::createWithTexture(art);
@@ -94,6 +100,55 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         EXPECT_EQ(differ, 0u);
         scene->removeAllChildren();
     }
+}
+
+// Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
+// blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
+// renderer blending it whole.
+TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
+    Renderer* r = Engine::get().renderer();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 3)));
+    backdrop->setAnchorPoint({0, 0});
+    Bitmap banded = noise(600, 900, 4);
+    for (int y = 0; y < banded.height; ++y) {
+        bool edge = y < 3 || (y >= 200 && y < 205) || y == 500 || (y >= 700 && y < 740) || y >= 897;
+        for (int x = 0; x < banded.width; ++x) {
+            uint8_t& a = banded.pixels[(size_t(y) * size_t(banded.width) + size_t(x)) * 4 + 3];
+            if (!edge)
+                a = 255;
+            else if (y == 500 && x != 17)
+                a = 255;  // a single transparent-ish pixel in the row
+        }
+    }
+    auto art = r->createTexture(banded);
+    // Tinted or faded copies are drawn straight into the screen when splitting is on.
+    const Color4B looks[] = {
+        {255, 255, 255, 255}, {200, 90, 10, 255}, {255, 255, 255, 128}, {30, 255, 99, 7}};
+    for (const auto& look : looks)
+        for (float scale : {1.0f, 0.75f}) {
+            auto scene = Scene::create();
+            scene->addChild(backdrop);
+            auto top = Sprite::createWithTexture(art);
+            top->setPosition(333, 611);
+            top->setColor({look.r, look.g, look.b});
+            top->setOpacity(look.a);
+            top->setScale(scale);  // scaled: the renderer's kept scaled image, drawn straight in
+            scene->addChild(top);
+            Engine::get().director().runWithScene(scene);
+            Bitmap shot[2];
+            for (int split = 0; split < 2; ++split) {
+                r->setSplitCopies(split == 1);
+                Engine::get().director().mainLoop();
+                ASSERT_TRUE(platform_->capture(shot[split]));
+            }
+            r->setSplitCopies(true);
+            ASSERT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < shot[0].pixels.size(); ++i)
+                differ += shot[0].pixels[i] != shot[1].pixels[i];
+            EXPECT_EQ(differ, 0u);
+            scene->removeAllChildren();
+        }
 }
 
 }  // namespace

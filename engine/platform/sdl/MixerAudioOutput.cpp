@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-int toMixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int toMixVolume(float v) {
+    return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 }  // namespace
 
 MixerAudioOutput::MixerAudioOutput() {
@@ -50,7 +52,9 @@ void MixerAudioOutput::stopMusic() {
     if (open_) Mix_HaltMusic();
 }
 
-bool MixerAudioOutput::isMusicPlaying() const { return open_ && Mix_PlayingMusic(); }
+bool MixerAudioOutput::isMusicPlaying() const {
+    return open_ && Mix_PlayingMusic();
+}
 
 void MixerAudioOutput::setMusicVolume(float v) {
     if (open_) Mix_VolumeMusic(toMixVolume(v));

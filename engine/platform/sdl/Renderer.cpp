@@ -20,6 +20,8 @@ constexpr uint8_t kOpaqueAlpha = 255;
 // this many frames unused.
 constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
 constexpr uint64_t kScaledKeepFrames = 120;
+// Opaque runs of fewer rows are blended with their neighbours rather than drawn apart.
+constexpr int kSplitMinRows = 16;
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -32,6 +34,7 @@ struct Renderer::ScaledCache {
         int w, h;
         SDL_Texture* scaled;
         uint64_t used;
+        std::vector<uint32_t> texels;  // read back when a tinted or faded copy first needs them
     };
     std::vector<Entry> entries;
     size_t pixels = 0;
@@ -69,12 +72,14 @@ void Renderer::setFillBlending(bool blend) {
 Renderer::~Renderer() = default;
 
 static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Texture* tex, const SDL_Rect& s,
-                               int w, int h, uint64_t frame, bool& built) {
+                               int w, int h, uint64_t frame, bool& built,
+                               std::vector<uint32_t>** texels = nullptr) {
     built = false;
     for (auto& e : cache.entries)
         if (e.source.get() == tex && e.w == w && e.h == h && e.src.x == s.x && e.src.y == s.y &&
             e.src.w == s.w && e.src.h == s.h) {
             e.used = frame;
+            if (texels) *texels = &e.texels;
             return e.scaled;
         }
     size_t need = size_t(w) * size_t(h);
@@ -100,8 +105,9 @@ static SDL_Texture* scaledCopy(Renderer::ScaledCache& cache, SDL_Renderer* r, Te
         SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame});
+    cache.entries.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame, {}});
     cache.pixels += need;
+    if (texels) *texels = &cache.entries.back().texels;
     return scaled;
 }
 
@@ -184,15 +190,52 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         bool stretched = w != s.w || h != s.h;
         // Under a clip the renderer scales only the visible part: no kept copy then.
         bool built = false;
+        std::vector<uint32_t>* scaledTexels = nullptr;
         SDL_Texture* scaled =
             stretched && scaled_ && clips_.empty() && !tex->isRenderTarget() && w > 0 && h > 0
-                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built)
+                ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built, &scaledTexels)
                 : nullptr;
         if (built) restoreTarget();
+        bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
+                         color.b != kOpaqueAlpha;
+        // A tinted or faded stretched copy: its kept scaled image drawn straight into the screen.
+        if (scaled && modulated && !opaque && splitCopies_ && drawingToSoftwareScreen()) {
+            if (scaledTexels->empty()) {
+                std::vector<uint32_t> px(size_t(w) * size_t(h));
+                SDL_SetRenderTarget(sdl(r_), scaled);
+                bool ok =
+                    SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
+                restoreTarget();
+                if (ok) *scaledTexels = std::move(px);
+            }
+            if (!scaledTexels->empty()) {
+                SDL_RenderFlush(sdl(r_));
+                raster::blendCopy(softwareScreen(), {scaledTexels->data(), 0, 0, w, h, w}, int(x0), int(y0),
+                                  color);
+                return;
+            }
+        }
+        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
+        if (modulated && !opaque && !stretched && splitCopies_ &&
+            blendCopyDirect(tex, s.x, s.y, s.w, s.h, int(x0), int(y0), color))
+            return;
         SDL_Texture* from = scaled ? scaled : t;
-        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(from, color.a);
+        // A large copy that is mostly opaque: its opaque rows are copied, only the others blended.
+        if (splitCopies_ && !opaque && !stretched && color.a == kOpaqueAlpha && s.h >= kSplitMinRows * 2) {
+            const auto& runs = tex->opaqueMask().rowRuns(s.x, s.y, s.w, s.h, kSplitMinRows);
+            if (runs.size() > 1) {
+                for (const auto& run : runs) {
+                    SDL_Rect part{s.x, s.y + run.y, s.w, run.h};
+                    SDL_FRect to{dst.x, dst.y + float(run.y), dst.w, float(run.h)};
+                    SDL_SetTextureBlendMode(from, run.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopyF(sdl(r_), from, &part, &to);
+                }
+                return;
+            }
+        }
+        SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(sdl(r_), from, scaled ? nullptr : &s, &dst);
         return;
     }
@@ -232,6 +275,19 @@ bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
     SDL_RenderFlush(sdl(r_));
     raster::blendFill({static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4}, x, y, w,
                       h, color);
+    return true;
+}
+
+bool Renderer::blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color) {
+    SDL_Rect s{sx, sy, w, h};
+    if (!drawingToSoftwareScreen() || tex->isRenderTarget() || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
+        s.x + s.w > tex->width() || s.y + s.h > tex->height())
+        return false;
+    const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
+    if (!texels) return false;
+    SDL_RenderFlush(sdl(r_));
+    raster::blendCopy(softwareScreen(), {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w}, x, y,
+                      color);
     return true;
 }
 

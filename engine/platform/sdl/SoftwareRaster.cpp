@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster {
 
 namespace {
@@ -79,18 +83,66 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
     int x1 = std::min({x + w, dst.width, dst.clipX + dst.clipW}),
         y1 = std::min({y + h, dst.height, dst.clipY + dst.clipH});
     if (x0 >= x1 || y0 >= y1) return;
-    // Each channel's result depends on that channel alone: one table per channel, already shifted.
+    // Each channel becomes inv × v / 255 + add: the same integers for every pixel.
     unsigned inv = kFull - c.a, add[4] = {mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a};
-    uint32_t table[4][256];
-    for (int ch = 0; ch < 4; ++ch)
-        for (unsigned v = 0; v < 256; ++v) table[ch][v] = (mul(inv, v) + add[ch]) << (ch * 8);
+    auto blendOne = [&](uint32_t d) {
+        Rgba v = unpack(d);
+        return pack(mul(inv, v.r) + add[0], mul(inv, v.g) + add[1], mul(inv, v.b) + add[2],
+                    mul(inv, v.a) + add[3]);
+    };
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes; x / 255 == (x + 1 + (x >> 8)) >> 8 for every x <= 255 × 255.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), invs = _mm_set1_epi16(short(inv));
+    const __m128i adds = _mm_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                        short(add[0]), short(add[1]), short(add[2]), short(add[3]));
+    auto half = [&](__m128i v) {
+        __m128i m = _mm_mullo_epi16(v, invs);
+        m = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+        return _mm_add_epi16(m, adds);
+    };
+#endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
-        for (int col = x0; col < x1; ++col) {
-            uint32_t d = p[col];
-            p[col] = table[0][d & 0xff] | table[1][(d >> 8) & 0xff] | table[2][(d >> 16) & 0xff] |
-                     table[3][d >> 24];
+        int col = x0;
+#if defined(__SSE2__)
+        for (; col + 4 <= x1; col += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
+            __m128i lo = half(_mm_unpacklo_epi8(d, zero)), hi = half(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + col), _mm_packus_epi16(lo, hi));
         }
+#endif
+        for (; col < x1; ++col) p[col] = blendOne(p[col]);
+    }
+}
+
+namespace {
+// One texel tinted and faded by c, blended over *out.
+inline void blendTexel(uint32_t* out, uint32_t texel, Color4B c, bool modColor, bool modAlpha) {
+    Rgba s = unpack(texel);
+    if (modColor) s.r = mul(s.r, c.r), s.g = mul(s.g, c.g), s.b = mul(s.b, c.b);
+    if (modAlpha) s.a = mul(s.a, c.a);
+    if (s.a == 0) return;
+    if (s.a == kFull) {
+        *out = pack(s.r, s.g, s.b, s.a);
+        return;
+    }
+    s.r = mul(s.r, s.a), s.g = mul(s.g, s.a), s.b = mul(s.b, s.a);
+    Rgba d = unpack(*out);
+    unsigned inv = kFull - s.a;
+    *out = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
+                s.a + inv * d.a / kFull);
+}
+}  // namespace
+
+void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c) {
+    int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
+    int x1 = std::min({x + src.width, dst.width, dst.clipX + dst.clipW}),
+        y1 = std::min({y + src.height, dst.height, dst.clipY + dst.clipH});
+    bool modColor = c.r != kFull || c.g != kFull || c.b != kFull, modAlpha = c.a != kFull;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = dst.data + size_t(row) * size_t(dst.pitch);
+        const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
+        for (int col = x0; col < x1; ++col) blendTexel(out + col, in[col], c, modColor, modAlpha);
     }
 }
 
@@ -165,21 +217,9 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         StepQuotient v(w0 * s20y + w1 * s21y + s2AreaY, area, stepNy);
         uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx;
         for (int x = first; x <= last; ++x, u.next(), v.next()) {
-            uint32_t texel =
-                src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)];
-            Rgba s = unpack(texel);
-            if (modColor) s.r = mul(s.r, c.r), s.g = mul(s.g, c.g), s.b = mul(s.b, c.b);
-            if (modAlpha) s.a = mul(s.a, c.a);
-            if (s.a == 0) continue;
-            if (s.a == kFull) {
-                out[x] = pack(s.r, s.g, s.b, s.a);
-                continue;
-            }
-            s.r = mul(s.r, s.a), s.g = mul(s.g, s.a), s.b = mul(s.b, s.a);
-            Rgba d = unpack(out[x]);
-            unsigned inv = kFull - s.a;
-            out[x] = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
-                          s.a + inv * d.a / kFull);
+            blendTexel(out + x,
+                       src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)], c,
+                       modColor, modAlpha);
         }
     }
     return true;

@@ -30,6 +30,10 @@ struct Point {
 // Blends a solid colour over the rectangle (clipped to the pixels), as the renderer's blended fill does.
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 
+// The whole of src copied unscaled with its top-left at (x, y), tinted and faded by c and blended, as
+// the renderer's modulated blended copy does.
+void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
+
 // Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
 bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2);
 
