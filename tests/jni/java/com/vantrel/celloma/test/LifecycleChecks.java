@@ -3,10 +3,16 @@ package com.vantrel.celloma.test;
 import com.vantrel.celloma.Celloma;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicLong;
+import java.util.concurrent.locks.LockSupport;
 
-/** Native methods called without pause while the engine starts and shuts down again and again. */
+/**
+ * Native methods called at a steady high rate while the engine starts and shuts down again and again.
+ * Each caller rests a moment between rounds: unthrottled callers outrun a slow (sanitized) main
+ * thread and the work they queue grows without bound.
+ */
 final class LifecycleChecks {
     private static final int STARTS = 6, CALLERS = 3;
+    private static final long ROUND_REST_NANOS = 200_000;
 
     private LifecycleChecks() {}
 
@@ -23,6 +29,7 @@ final class LifecycleChecks {
                     host.setGooPlayOppName(SharedChecks.repeated('n', 300));
                     host.setChargePrice("gold_500|$1");
                     calls.addAndGet(4);
+                    LockSupport.parkNanos(ROUND_REST_NANOS);
                 }
             }, "caller-" + t);
             callers[t].start();
