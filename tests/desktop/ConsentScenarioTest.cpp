@@ -10,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/DumpReading.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Json::Value readJson(const std::string& path) {
-    Json::Value v;
-    Json::Reader().parse(readText(path), v);
-    return v;
-}
+using testing_support::readJson;
+using testing_support::readText;
 
 // The screen's layer in a dump: the running scene's first child.
 std::string screen(const Json::Value& dump) {

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/DumpReading.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::readText;
 
 struct Start {
     std::string out;
@@ -19,13 +22,6 @@ struct Start {
     std::vector<std::string> host;  // host.log lines
     bool rewardPopup = false;       // the menu opened on the reward popup
 };
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool hasClass(const Json::Value& node, const std::string& name) {
     if (node["class"].asString() == name) return true;

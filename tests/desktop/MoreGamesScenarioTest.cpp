@@ -12,25 +12,16 @@
 #include <vector>
 
 #include "CatalogueServer.h"
+#include "support/DumpReading.h"
 #include "support/EngineFixture.h"
 #include "support/TestCertificate.h"
 
 namespace {
 
+using testing_support::readJson;
+using testing_support::readText;
+
 namespace fs = std::filesystem;
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Json::Value readJson(const std::string& path) {
-    Json::Value v;
-    Json::Reader().parse(readText(path), v);
-    return v;
-}
 
 void collect(const Json::Value& node, std::vector<Json::Value>& out) {
     out.push_back(node);

@@ -9,32 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "support/DumpReading.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::findClass;
+using testing_support::findNode;
+using testing_support::readJson;
+using testing_support::readText;
 
-Json::Value readJson(const std::string& path) {
-    Json::Value v;
-    Json::Reader().parse(readText(path), v);
-    return v;
-}
-
-const Json::Value* findNode(const Json::Value& node, const std::function<bool(const Json::Value&)>& pred) {
-    if (pred(node)) return &node;
-    for (const auto& c : node["children"])
-        if (auto* f = findNode(c, pred)) return f;
-    return nullptr;
-}
-const Json::Value* findClass(const Json::Value& node, const std::string& cls) {
-    return findNode(node, [&](const Json::Value& n) { return n["class"].asString() == cls; });
-}
 const Json::Value* findImage(const Json::Value& node, const std::string& name) {
     return findNode(node, [&](const Json::Value& n) {
         return n["frame"].asString() == name || n["file"].asString() == name;
