@@ -170,19 +170,7 @@ void GameUI::refreshHintButton() {
     const int stored = hDataManager::SharedInstance()->loadGameData(GAME_HINT);
     if (stored == hintCount) return;
     hintCount = stored;
-    auto decorate = [this](Sprite* button) {
-        int shown = hintCount;
-        if (hintCount >= kHintPlusFrom) {
-            auto plus = centred("hint/hintnum_p.png");
-            plus->setPosition(kHintPlusRedrawnAt);
-            button->addChild(plus, kZHintDigits);
-            shown = kHintShownMax;
-        }
-        auto count = hGamehandler::SharedInstance()->createNumSprite(shown, "hint/hintnum_",
-                                                                     hGamehandler::kAlignCenter, 2);
-        count->setPosition(kHintCountAt);
-        button->addChild(count, kZHintDigits);
-    };
+    auto decorate = [this](Sprite* button) { addHintCount(button, hintCount, kHintPlusRedrawnAt); };
     if (padMenu)
         if (auto* item = dynamic_cast<MenuItemSprite*>(padMenu->getChildByTag(kTagHint))) {
             auto normal = centred("btn_hint_0.png");

@@ -76,18 +76,7 @@ RefPtr<MenuItemSprite> menuItem(const PadItem& item, GameUI* ui) {
 RefPtr<Sprite> GameUI::createHintButtonImage(bool pressed) const {
     if (hintCount == 0) return centred(pressed ? "btn_hintp_1.png" : "btn_hintp_0.png");
     auto button = centred(pressed ? "btn_hint_1.png" : "btn_hint_0.png");
-    if (pressed) return button;
-    int shown = hintCount;
-    if (hintCount >= kHintPlusFrom) {
-        auto plus = centred("hint/hintnum_p.png");
-        plus->setPosition(kHintPlusAt);
-        button->addChild(plus, kZHintDigits);
-        shown = kHintShownMax;
-    }
-    auto count = hGamehandler::SharedInstance()->createNumSprite(shown, "hint/hintnum_",
-                                                                 hGamehandler::kAlignCenter, 2);
-    count->setPosition(kHintCountAt);
-    button->addChild(count, kZHintDigits);
+    if (!pressed) addHintCount(button.get(), hintCount, kHintPlusAt);
     return button;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/puzzle/GameUI.h"
+#include "game/puzzle/hGamehandler.h"
 
 namespace gameui {
 
@@ -49,6 +50,21 @@ const char* frameOf(const Item& item, bool pressed) {
 
 inline engine::RefPtr<engine::Sprite> centred(const std::string& frame) {
     return engine::Sprite::createWithSpriteFrameName(frame);
+}
+
+// The hint count drawn on a hint button: two digits, 99 and a plus in front from 100 hints on.
+inline void addHintCount(engine::Sprite* button, int hints, engine::Vec2 plusAt) {
+    int shown = hints;
+    if (hints >= kHintPlusFrom) {
+        auto plus = centred("hint/hintnum_p.png");
+        plus->setPosition(plusAt);
+        button->addChild(plus, kZHintDigits);
+        shown = kHintShownMax;
+    }
+    auto count = hGamehandler::SharedInstance()->createNumSprite(shown, "hint/hintnum_",
+                                                                 hGamehandler::kAlignCenter, 2);
+    count->setPosition(kHintCountAt);
+    button->addChild(count, kZHintDigits);
 }
 
 inline engine::RefPtr<engine::Sprite> emptySprite() {
