@@ -2,6 +2,7 @@
 // every such draw must give the pixels the software renderer gives when it draws the same into a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/render/Renderer.h"
@@ -28,6 +29,26 @@ Bitmap noise(int w, int h, unsigned seed) {
     return b;
 }
 
+// Blocks of transparent, opaque and mixed texels, so that whole groups of neighbouring pixels sample
+// alike and others mix the kinds.
+Bitmap patches(int w, int h, unsigned seed) {
+    Bitmap b = noise(w, h, seed);
+    constexpr int kPatch = 13;
+    std::mt19937 rng(seed);
+    for (int by = 0; by < h; by += kPatch)
+        for (int bx = 0; bx < w; bx += kPatch) {
+            unsigned kind = rng() % 4;  // transparent, opaque, one faint alpha, left as noise
+            if (kind == 3) continue;
+            uint8_t faint = uint8_t(1 + rng() % 254);
+            for (int y = by; y < std::min(h, by + kPatch); ++y)
+                for (int x = bx; x < std::min(w, bx + kPatch); ++x)
+                    b.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = kind == 0   ? 0
+                                                                            : kind == 1 ? 255
+                                                                                        : faint;
+        }
+    return b;
+}
+
 struct DrawCase {
     const char* name;
     bool fill;
@@ -37,7 +58,10 @@ struct DrawCase {
     Color3B color;
     uint8_t opacity;
     Size fillSize{kW - 40, kH - 100};
+    bool large = false;  // the large patched art, shown through a part of it away from its corner
 };
+
+const Rect kLargePart{5, 9, 640, 600};
 
 class SoftwareScreenTest : public testing_support::EngineTest {};
 
@@ -50,6 +74,31 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         {"upside down and scaled down", false, 181, 0.7f, false, {500, 300}, {255, 255, 255}, 255},
         {"mirrored", false, 0, 3, true, {360, 400}, {90, 255, 255}, 255},
         {"mirrored and turned", false, 270.2f, 1.5f, true, {600, 900}, {255, 255, 255}, 77},
+        {"large, turning slowly", false, 3.1f, 1, false, {360, 640}, {255, 255, 255}, 255, {}, true},
+        {"large, past the screen's sides",
+         false,
+         47.5f,
+         1,
+         false,
+         {360, 500},
+         {255, 255, 255},
+         255,
+         {},
+         true},
+        {"large, tinted", false, 123.4f, 1, false, {300, 800}, {255, 180, 40}, 255, {}, true},
+        {"large, faded", false, 200.9f, 0.9f, false, {400, 700}, {255, 255, 255}, 140, {}, true},
+        {"large, tinted, faded and mirrored",
+         false,
+         311,
+         1.2f,
+         true,
+         {350, 650},
+         {60, 200, 255},
+         9,
+         {},
+         true},
+        {"large, scaled down", false, 17, 0.13f, false, {31, 45}, {255, 255, 255}, 255, {}, true},
+        {"large, in the top-left corner", false, 71, 1, false, {0, kH}, {255, 255, 255}, 255, {}, true},
         {"faint fill", true, 0, 1, false, {}, {20, 40, 60}, 1},
         {"dimming fill", true, 0, 1, false, {}, {0, 0, 0}, 200},
         {"almost opaque fill", true, 0, 1, false, {}, {250, 128, 3}, 254},
@@ -63,6 +112,7 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
     auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 1)));
     backdrop->setAnchorPoint({0, 0});
     auto art = r->createTexture(noise(97, 61, 2));
+    auto large = r->createTexture(patches(700, 640, 5));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto scene = Scene::create();
@@ -72,7 +122,8 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
             top = Sprite::createRect(c.fillSize, c.color);
             top->setPosition(kW / 2.0f, kH / 2.0f);
         } else {
-            top = Sprite::createWithTexture(art);
+            top = Sprite::createWithTexture(c.large ? large : art);
+            if (c.large) top->setTextureRect(kLargePart);
             top->setPosition(c.at);
             top->setRotation(c.rotation);
             top->setScale(c.scale);

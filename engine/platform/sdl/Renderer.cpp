@@ -306,7 +306,8 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     const void* texels = textureRegion(tex, x0, y0, x1 - x0, y1 - y0);
     if (!texels) return false;
     raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0, y0, x1 - x0, y1 - y0, x1 - x0};
-    if (!raster::samplesWithin(region, s[0], s[1], s[2]) || !raster::samplesWithin(region, s[2], s[1], s[3]))
+    if (!raster::samplesDirectly(region, d[0], d[1], d[2], s[0], s[1], s[2]) ||
+        !raster::samplesDirectly(region, d[2], d[1], d[3], s[2], s[1], s[3]))
         return false;
     SDL_RenderFlush(sdl(r_));
     raster::Pixels screen = softwareScreen();

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SoftwareRaster.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr unsigned kFull = 255;
 constexpr int kFixedBits = 1;  // half-pixel vertex precision
+// Larger triangles are left to the rasteriser: their texel steps would not fit the 32-bit walk.
+constexpr int64_t kMaxArea = int64_t(1) << 30;
 
 unsigned mul(unsigned a, unsigned b) {
     return a * b / kFull;
@@ -55,26 +58,6 @@ void span(int64_t w, int64_t step, int bias, int n, int& first, int& last) {
     first = int(std::max<int64_t>(lo, 0));
     last = int(std::min<int64_t>(hi, n - 1));
 }
-
-// n / d rounded towards zero, stepped along a row without dividing per pixel.
-class StepQuotient {
-public:
-    StepQuotient(int64_t n, int64_t d, int64_t step) : d_(d) {
-        q_ = floorDiv(n, d), r_ = n - q_ * d;
-        dq_ = floorDiv(step, d), dr_ = step - dq_ * d;
-    }
-    int value() const { return int(q_ + (q_ < 0 && r_ != 0 ? 1 : 0)); }
-    void next() {
-        q_ += dq_, r_ += dr_;
-        if (r_ >= d_) r_ -= d_, ++q_;
-    }
-
-private:
-    static int64_t floorDiv(int64_t n, int64_t d) {
-        return n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
-    }
-    int64_t d_, q_, r_, dq_, dr_;
-};
 
 }  // namespace
 
@@ -156,17 +139,105 @@ void pullInMaxima(Point& s0, Point& s1, Point& s2) {
         if (maxY > minY && s->y == maxY) --s->y;
     }
 }
-}  // namespace
 
+// Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
 bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2) {
     pullInMaxima(s0, s1, s2);
     return std::min({s0.x, s1.x, s2.x}) >= src.x && std::min({s0.y, s1.y, s2.y}) >= src.y &&
            std::max({s0.x, s1.x, s2.x}) < src.x + src.width &&
            std::max({s0.y, s1.y, s2.y}) < src.y + src.height;
 }
+}  // namespace
+
+namespace {
+
+// floor(n / d) for d > 0, stepped by a fixed amount a pixel: quotient and remainder in 32 bits.
+struct Walk {
+    int32_t q, r;
+};
+struct WalkStep {
+    int32_t dq, dr, d;
+};
+inline int64_t floorDiv(int64_t n, int64_t d) {
+    return n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
+}
+inline Walk walkAt(int64_t n, int64_t d) {
+    int64_t q = floorDiv(n, d);
+    return {int32_t(q), int32_t(n - q * d)};
+}
+inline void advance(Walk& w, const WalkStep& s) {
+    w.q += s.dq, w.r += s.dr;
+    int32_t carry = w.r >= s.d;
+    w.q += carry, w.r -= carry * s.d;
+}
+
+// What one triangle's pixels need: the texels (offset to the region's origin), the tint and the steps.
+struct Sampler {
+    const uint32_t* texels;
+    int pitch;
+    WalkStep u, v;
+    Color4B c;
+};
+
+template <bool kModulate>
+void blendSpan(uint32_t* out, int n, Walk u, Walk v, const Sampler& s) {
+    bool modColor = s.c.r != kFull || s.c.g != kFull || s.c.b != kFull, modAlpha = s.c.a != kFull;
+    auto fetch = [&] {
+        uint32_t t = s.texels[size_t(v.q) * size_t(s.pitch) + size_t(u.q)];
+        advance(u, s.u), advance(v, s.v);
+        return t;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
+    // s × a / 255 + (255 − a) × d / 255, which also leaves d as it is for a = 0 and gives s for a = 255.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(short(kFull));
+    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull));
+    const __m128i colorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i tint = _mm_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a), short(s.c.r),
+                                        short(s.c.g), short(s.c.b), short(s.c.a));
+    auto div255 = [&](__m128i m) {  // exact for m <= 255 × 255
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+    };
+    auto blendHalf = [&](__m128i src, __m128i dst) {  // two pixels
+        if (kModulate) src = div255(_mm_mullo_epi16(src, tint));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+        __m128i premul = div255(_mm_mullo_epi16(src, _mm_or_si128(_mm_and_si128(a, colorLanes), alphaLanes)));
+        return _mm_add_epi16(premul, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+    };
+    for (; x + 4 <= n; x += 4) {
+        uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+        __m128i src = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+        __m128i alpha = _mm_and_si128(src, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        if (!kModulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+            _mm_storeu_si128(at, src);
+            continue;
+        }
+        __m128i dst = _mm_loadu_si128(at);
+        __m128i lo = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        __m128i hi = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) blendTexel(out + x, fetch(), s.c, modColor, modAlpha);
+}
+
+}  // namespace
+
+bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2) {
+    if (!samplesWithin(src, s0, s1, s2)) return false;
+    pullInMaxima(s0, s1, s2);
+    // The rasteriser keeps s2 × area in 32 bits: beyond that its texels wrap, and it is left to it.
+    int64_t area = std::abs(int64_t(cross(d0, d1, d2.x, d2.y)));
+    return area < kMaxArea && int64_t(s2.x) * area <= INT32_MAX && int64_t(s2.y) * area <= INT32_MAX;
+}
 
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c) {
+    if (!samplesDirectly(src, d0, d1, d2, s0, s1, s2)) return false;
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) return true;
 
@@ -180,8 +251,6 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int cx1 = std::min({bx + bw, dst.width, dst.clipX + dst.clipW});
     int cy1 = std::min({by + bh, dst.height, dst.clipY + dst.clipH});
     bx = cx0, by = cy0, bw = cx1 - cx0, bh = cy1 - cy0;
-
-    if (!samplesWithin(src, s0, s1, s2)) return false;
     pullInMaxima(s0, s1, s2);
     if (bw <= 0 || bh <= 0) return true;
 
@@ -198,14 +267,17 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int bias0 = topLeft(d1, d2, clockwise) ? 0 : -1, bias1 = topLeft(d2, d0, clockwise) ? 0 : -1,
         bias2 = topLeft(d0, d1, clockwise) ? 0 : -1;
 
+    // A texel coordinate is (w0 × (s0 − s2) + w1 × (s1 − s2) + s2 × area) / area rounded towards zero,
+    // with w0, w1 the edge weights of the pixel's centre; inside the triangle it is never negative, so
+    // its floor, stepped along the row.
     int s20x = s0.x - s2.x, s21x = s1.x - s2.x, s20y = s0.y - s2.y, s21y = s1.y - s2.y;
-    // The rasteriser keeps s2 × area in 32 bits; so do we, wrapping alike.
-    int64_t s2AreaX = int32_t(uint32_t(s2.x) * uint32_t(area)),
-            s2AreaY = int32_t(uint32_t(s2.y) * uint32_t(area));
+    int64_t s2AreaX = int64_t(s2.x - src.x) * area, s2AreaY = int64_t(s2.y - src.y) * area;
     int64_t stepNx = int64_t(step0x) * s20x + int64_t(step1x) * s21x;
     int64_t stepNy = int64_t(step0x) * s20y + int64_t(step1x) * s21y;
+    Walk du = walkAt(stepNx, area), dv = walkAt(stepNy, area);
+    Sampler sampler{src.data, src.pitch, {du.q, du.r, area}, {dv.q, dv.r, area}, c};
+    bool modulate = c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull;
 
-    bool modColor = c.r != kFull || c.g != kFull || c.b != kFull, modAlpha = c.a != kFull;
     for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {
         int first = 0, last = bw - 1, f, l;
         span(w0Row, step0x, bias0, bw, f, l), first = std::max(first, f), last = std::min(last, l);
@@ -213,14 +285,13 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         span(w2Row, step2x, bias2, bw, f, l), first = std::max(first, f), last = std::min(last, l);
         if (first > last) continue;
         int64_t w0 = int64_t(w0Row) + int64_t(first) * step0x, w1 = int64_t(w1Row) + int64_t(first) * step1x;
-        StepQuotient u(w0 * s20x + w1 * s21x + s2AreaX, area, stepNx);
-        StepQuotient v(w0 * s20y + w1 * s21y + s2AreaY, area, stepNy);
-        uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx;
-        for (int x = first; x <= last; ++x, u.next(), v.next()) {
-            blendTexel(out + x,
-                       src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)], c,
-                       modColor, modAlpha);
-        }
+        Walk u = walkAt(w0 * s20x + w1 * s21x + s2AreaX, area);
+        Walk v = walkAt(w0 * s20y + w1 * s21y + s2AreaY, area);
+        uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx + first;
+        if (modulate)
+            blendSpan<true>(out, last - first + 1, u, v, sampler);
+        else
+            blendSpan<false>(out, last - first + 1, u, v, sampler);
     }
     return true;
 }

@@ -34,11 +34,13 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 // the renderer's modulated blended copy does.
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
 
-// Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
-bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2);
+// Whether the triangle with screen corners d (as for blendTriangle) and texture corners s is drawn here:
+// every sampled texel lies in src and its texel arithmetic fits.
+bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2);
 
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
-// uniform vertex colour c. False when a sampled texel lies outside src (nothing is drawn then).
+// uniform vertex colour c. Walks the triangle's rows, four pixels a step where it can. False when
+// samplesDirectly does not hold (nothing is drawn then).
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c);
 
