@@ -15,6 +15,7 @@ constexpr unsigned kFull = 255;
 constexpr int kFixedBits = 1;  // half-pixel vertex precision
 // Larger triangles are left to the rasteriser: their texel steps would not fit the 32-bit walk.
 constexpr int64_t kMaxArea = int64_t(1) << 30;
+constexpr int kMaxSide = (1 << 15) - 1;  // of the texels they sample
 
 unsigned mul(unsigned a, unsigned b) {
     return a * b / kFull;
@@ -175,7 +176,8 @@ inline void advance(Walk& w, const WalkStep& s) {
 struct Sampler {
     const uint32_t* texels;
     int pitch;
-    WalkStep u, v;
+    WalkStep u, v;    // a pixel
+    WalkStep u4, v4;  // four pixels
     Color4B c;
 };
 
@@ -206,20 +208,49 @@ void blendSpan(uint32_t* out, int n, Walk u, Walk v, const Sampler& s) {
         __m128i premul = div255(_mm_mullo_epi16(src, _mm_or_si128(_mm_and_si128(a, colorLanes), alphaLanes)));
         return _mm_add_epi16(premul, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
     };
-    for (; x + 4 <= n; x += 4) {
-        uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
-        __m128i src = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
-        __m128i alpha = _mm_and_si128(src, alphaBits);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
-        __m128i* at = reinterpret_cast<__m128i*>(out + x);
-        if (!kModulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
-            _mm_storeu_si128(at, src);
-            continue;
+    if (n >= 4) {
+        // The walks of four neighbouring pixels side by side, each stepped four pixels at a time; a texel's
+        // index v × pitch + u from both in one multiply-add (u, v and the pitch stay below 2^15).
+        alignas(16) int32_t lanes[4][4];  // u.q, u.r, v.q, v.r of each pixel
+        for (int i = 0; i < 4; ++i) {
+            lanes[0][i] = u.q, lanes[1][i] = u.r, lanes[2][i] = v.q, lanes[3][i] = v.r;
+            advance(u, s.u), advance(v, s.v);
         }
-        __m128i dst = _mm_loadu_si128(at);
-        __m128i lo = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-        __m128i hi = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        auto load = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[k])); };
+        __m128i uq = load(0), ur = load(1), vq = load(2), vr = load(3);
+        const __m128i uDq = _mm_set1_epi32(s.u4.dq), uDr = _mm_set1_epi32(s.u4.dr),
+                      vDq = _mm_set1_epi32(s.v4.dq), vDr = _mm_set1_epi32(s.v4.dr);
+        const __m128i d = _mm_set1_epi32(s.u.d), dBelow = _mm_set1_epi32(s.u.d - 1);
+        const __m128i pitch = _mm_set1_epi32(int(uint32_t(s.pitch) << 16 | 1u));
+        auto step = [&](__m128i& q, __m128i& r, __m128i dq, __m128i dr) {
+            q = _mm_add_epi32(q, dq), r = _mm_add_epi32(r, dr);
+            __m128i carry = _mm_cmpgt_epi32(r, dBelow);
+            q = _mm_sub_epi32(q, carry), r = _mm_sub_epi32(r, _mm_and_si128(carry, d));
+        };
+        for (; x + 4 <= n; x += 4) {
+            __m128i at4 = _mm_madd_epi16(_mm_or_si128(uq, _mm_slli_epi32(vq, 16)), pitch);
+            step(uq, ur, uDq, uDr), step(vq, vr, vDq, vDr);
+            uint32_t i0 = uint32_t(_mm_cvtsi128_si32(at4)),
+                     i1 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0x55))),
+                     i2 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0xaa))),
+                     i3 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0xff)));
+            __m128i src =
+                _mm_setr_epi32(int(s.texels[i0]), int(s.texels[i1]), int(s.texels[i2]), int(s.texels[i3]));
+            __m128i alpha = _mm_and_si128(src, alphaBits);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+            __m128i* at = reinterpret_cast<__m128i*>(out + x);
+            if (!kModulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+                _mm_storeu_si128(at, src);
+                continue;
+            }
+            __m128i dst = _mm_loadu_si128(at);
+            __m128i lo = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+            __m128i hi = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        }
+        // The rest goes on from the first lane's walk.
+        u = {_mm_cvtsi128_si32(uq), _mm_cvtsi128_si32(ur)};
+        v = {_mm_cvtsi128_si32(vq), _mm_cvtsi128_si32(vr)};
     }
 #endif
     for (; x < n; ++x) blendTexel(out + x, fetch(), s.c, modColor, modAlpha);
@@ -232,7 +263,8 @@ bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Poin
     pullInMaxima(s0, s1, s2);
     // The rasteriser keeps s2 × area in 32 bits: beyond that its texels wrap, and it is left to it.
     int64_t area = std::abs(int64_t(cross(d0, d1, d2.x, d2.y)));
-    return area < kMaxArea && int64_t(s2.x) * area <= INT32_MAX && int64_t(s2.y) * area <= INT32_MAX;
+    return area < kMaxArea && int64_t(s2.x) * area <= INT32_MAX && int64_t(s2.y) * area <= INT32_MAX &&
+           src.width <= kMaxSide && src.height <= kMaxSide && src.pitch <= kMaxSide;
 }
 
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
@@ -275,7 +307,14 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int64_t stepNx = int64_t(step0x) * s20x + int64_t(step1x) * s21x;
     int64_t stepNy = int64_t(step0x) * s20y + int64_t(step1x) * s21y;
     Walk du = walkAt(stepNx, area), dv = walkAt(stepNy, area);
-    Sampler sampler{src.data, src.pitch, {du.q, du.r, area}, {dv.q, dv.r, area}, c};
+    Walk du4 = walkAt(stepNx * 4, area), dv4 = walkAt(stepNy * 4, area);
+    Sampler sampler{src.data,
+                    src.pitch,
+                    {du.q, du.r, area},
+                    {dv.q, dv.r, area},
+                    {du4.q, du4.r, area},
+                    {dv4.q, dv4.r, area},
+                    c};
     bool modulate = c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull;
 
     for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {
