@@ -97,7 +97,8 @@ private:
     // src (sx, sy, w, h) in texels, copied unscaled to (x, y).
     bool blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
-    const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
+    // Texels, or null; premultiplied: with their colour multiplied by their alpha.
+    const void* textureRegion(Texture* tex, int x, int y, int w, int h, bool premultiplied = false);
     void restoreTarget();
     void applyClip();
     std::vector<PixelRect> clips_;

@@ -15,7 +15,6 @@ constexpr unsigned kFull = 255;
 constexpr int kFixedBits = 1;  // half-pixel vertex precision
 // Larger triangles are left to the rasteriser: their texel steps would not fit the 32-bit walk.
 constexpr int64_t kMaxArea = int64_t(1) << 30;
-constexpr int kMaxSide = (1 << 15) - 1;  // of the texels they sample
 
 unsigned mul(unsigned a, unsigned b) {
     return a * b / kFull;
@@ -152,111 +151,147 @@ bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2) {
 
 namespace {
 
-// floor(n / d) for d > 0, stepped by a fixed amount a pixel: quotient and remainder in 32 bits.
-struct Walk {
-    int32_t q, r;
+// floor(n / d) for d > 0: quotient and remainder.
+struct Quotient {
+    int64_t q, r;
 };
-struct WalkStep {
-    int32_t dq, dr, d;
-};
-inline int64_t floorDiv(int64_t n, int64_t d) {
-    return n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
-}
-inline Walk walkAt(int64_t n, int64_t d) {
-    int64_t q = floorDiv(n, d);
-    return {int32_t(q), int32_t(n - q * d)};
-}
-inline void advance(Walk& w, const WalkStep& s) {
-    w.q += s.dq, w.r += s.dr;
-    int32_t carry = w.r >= s.d;
-    w.q += carry, w.r -= carry * s.d;
+inline Quotient divideFloor(int64_t n, int64_t d) {
+    int64_t q = n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
+    return {q, n - q * d};
 }
 
-// What one triangle's pixels need: the texels (offset to the region's origin), the tint and the steps.
+// A pixel's texel: its index v × pitch + u in the texels and the remainders of u and v (each a floor of a
+// quotient by d), all in 32 bits. Stepping along the row adds a fixed amount to each, the remainders
+// carrying into the index.
+struct Walk {
+    uint32_t at;
+    int32_t ru, rv;
+};
+struct WalkStep {
+    uint32_t at;     // wrapping
+    int32_t ru, rv;  // remainders below d
+};
+
+// What one triangle's pixels need: the texels, the steps and the tint.
 struct Sampler {
     const uint32_t* texels;
-    int pitch;
-    WalkStep u, v;    // a pixel
-    WalkStep u4, v4;  // four pixels
+    int32_t pitch, d;
+    WalkStep one, four;  // a pixel, four pixels
     Color4B c;
 };
 
-template <bool kModulate>
-void blendSpan(uint32_t* out, int n, Walk u, Walk v, const Sampler& s) {
+inline void advance(Walk& w, const WalkStep& s, const Sampler& sm) {
+    w.at += s.at, w.ru += s.ru, w.rv += s.rv;
+    int32_t cu = w.ru >= sm.d, cv = w.rv >= sm.d;
+    w.at += uint32_t(cu + cv * sm.pitch), w.ru -= cu * sm.d, w.rv -= cv * sm.d;
+}
+
+// One premultiplied texel over *out.
+inline void blendPremultiplied(uint32_t* out, uint32_t texel) {
+    unsigned a = texel >> 24;
+    if (a == 0) return;
+    if (a == kFull) {
+        *out = texel;
+        return;
+    }
+    Rgba s = unpack(texel), d = unpack(*out);
+    unsigned inv = kFull - a;
+    *out = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
+                s.a + inv * d.a / kFull);
+}
+
+// The pixels of one row: kTinted takes plain texels tinted and faded by the sampler's colour, otherwise
+// the texels are premultiplied and drawn as they are.
+template <bool kTinted>
+void blendSpan(uint32_t* out, int n, Walk w, const Sampler& s) {
     bool modColor = s.c.r != kFull || s.c.g != kFull || s.c.b != kFull, modAlpha = s.c.a != kFull;
     auto fetch = [&] {
-        uint32_t t = s.texels[size_t(v.q) * size_t(s.pitch) + size_t(u.q)];
-        advance(u, s.u), advance(v, s.v);
+        uint32_t t = s.texels[w.at];
+        advance(w, s.one, s);
         return t;
     };
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
-    // s × a / 255 + (255 − a) × d / 255, which also leaves d as it is for a = 0 and gives s for a = 255.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(short(kFull));
-    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
-    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull));
-    const __m128i colorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-    const __m128i tint = _mm_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a), short(s.c.r),
-                                        short(s.c.g), short(s.c.b), short(s.c.a));
-    auto div255 = [&](__m128i m) {  // exact for m <= 255 × 255
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
-    };
-    auto blendHalf = [&](__m128i src, __m128i dst) {  // two pixels
-        if (kModulate) src = div255(_mm_mullo_epi16(src, tint));
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
-        __m128i premul = div255(_mm_mullo_epi16(src, _mm_or_si128(_mm_and_si128(a, colorLanes), alphaLanes)));
-        return _mm_add_epi16(premul, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
-    };
     if (n >= 4) {
-        // The walks of four neighbouring pixels side by side, each stepped four pixels at a time; a texel's
-        // index v × pitch + u from both in one multiply-add (u, v and the pitch stay below 2^15).
-        alignas(16) int32_t lanes[4][4];  // u.q, u.r, v.q, v.r of each pixel
+        // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
+        // s × a / 255 + (255 − a) × d / 255, which also leaves d as it is for a = 0 and gives s for
+        // a = 255. The walks of the four pixels side by side, each stepped four pixels at a time.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1),
+                      full = _mm_set1_epi16(short(kFull));
+        const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull));
+        const __m128i colorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+        const __m128i tint = _mm_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a),
+                                            short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a));
+        auto div255 = [&](__m128i m) {  // exact for m <= 255 × 255
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+        };
+        auto blendHalf = [&](__m128i src, __m128i dst) {  // two pixels
+            __m128i a;
+            if (kTinted) {
+                src = div255(_mm_mullo_epi16(src, tint));
+                a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+                src = div255(_mm_mullo_epi16(src, _mm_or_si128(_mm_and_si128(a, colorLanes), alphaLanes)));
+            } else {
+                a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+            }
+            return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+        };
+
+        alignas(16) int32_t lanes[3][4];
         for (int i = 0; i < 4; ++i) {
-            lanes[0][i] = u.q, lanes[1][i] = u.r, lanes[2][i] = v.q, lanes[3][i] = v.r;
-            advance(u, s.u), advance(v, s.v);
+            lanes[0][i] = int32_t(w.at), lanes[1][i] = w.ru, lanes[2][i] = w.rv;
+            advance(w, s.one, s);
         }
         auto load = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[k])); };
-        __m128i uq = load(0), ur = load(1), vq = load(2), vr = load(3);
-        const __m128i uDq = _mm_set1_epi32(s.u4.dq), uDr = _mm_set1_epi32(s.u4.dr),
-                      vDq = _mm_set1_epi32(s.v4.dq), vDr = _mm_set1_epi32(s.v4.dr);
-        const __m128i d = _mm_set1_epi32(s.u.d), dBelow = _mm_set1_epi32(s.u.d - 1);
-        const __m128i pitch = _mm_set1_epi32(int(uint32_t(s.pitch) << 16 | 1u));
-        auto step = [&](__m128i& q, __m128i& r, __m128i dq, __m128i dr) {
-            q = _mm_add_epi32(q, dq), r = _mm_add_epi32(r, dr);
-            __m128i carry = _mm_cmpgt_epi32(r, dBelow);
-            q = _mm_sub_epi32(q, carry), r = _mm_sub_epi32(r, _mm_and_si128(carry, d));
-        };
+        __m128i at4 = load(0), ru = load(1), rv = load(2);
+        const __m128i dAt = _mm_set1_epi32(int32_t(s.four.at)), dRu = _mm_set1_epi32(s.four.ru),
+                      dRv = _mm_set1_epi32(s.four.rv);
+        const __m128i d = _mm_set1_epi32(s.d), dBelow = _mm_set1_epi32(s.d - 1),
+                      pitch = _mm_set1_epi32(s.pitch);
         for (; x + 4 <= n; x += 4) {
-            __m128i at4 = _mm_madd_epi16(_mm_or_si128(uq, _mm_slli_epi32(vq, 16)), pitch);
-            step(uq, ur, uDq, uDr), step(vq, vr, vDq, vDr);
-            uint32_t i0 = uint32_t(_mm_cvtsi128_si32(at4)),
-                     i1 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0x55))),
-                     i2 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0xaa))),
-                     i3 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 0xff)));
-            __m128i src =
-                _mm_setr_epi32(int(s.texels[i0]), int(s.texels[i1]), int(s.texels[i2]), int(s.texels[i3]));
+            alignas(16) uint32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), at4);
+            at4 = _mm_add_epi32(at4, dAt), ru = _mm_add_epi32(ru, dRu), rv = _mm_add_epi32(rv, dRv);
+            __m128i cu = _mm_cmpgt_epi32(ru, dBelow), cv = _mm_cmpgt_epi32(rv, dBelow);
+            at4 = _mm_add_epi32(_mm_sub_epi32(at4, cu), _mm_and_si128(cv, pitch));
+            ru = _mm_sub_epi32(ru, _mm_and_si128(cu, d)), rv = _mm_sub_epi32(rv, _mm_and_si128(cv, d));
+
+            __m128i src = _mm_setr_epi32(int(s.texels[at[0]]), int(s.texels[at[1]]), int(s.texels[at[2]]),
+                                         int(s.texels[at[3]]));
             __m128i alpha = _mm_and_si128(src, alphaBits);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
-            __m128i* at = reinterpret_cast<__m128i*>(out + x);
-            if (!kModulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
-                _mm_storeu_si128(at, src);
+            __m128i* to = reinterpret_cast<__m128i*>(out + x);
+            if ((!kTinted || (!modColor && !modAlpha)) &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+                _mm_storeu_si128(to, src);
                 continue;
             }
-            __m128i dst = _mm_loadu_si128(at);
+            __m128i dst = _mm_loadu_si128(to);
             __m128i lo = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
             __m128i hi = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+            _mm_storeu_si128(to, _mm_packus_epi16(lo, hi));
         }
         // The rest goes on from the first lane's walk.
-        u = {_mm_cvtsi128_si32(uq), _mm_cvtsi128_si32(ur)};
-        v = {_mm_cvtsi128_si32(vq), _mm_cvtsi128_si32(vr)};
+        w = {uint32_t(_mm_cvtsi128_si32(at4)), _mm_cvtsi128_si32(ru), _mm_cvtsi128_si32(rv)};
     }
 #endif
-    for (; x < n; ++x) blendTexel(out + x, fetch(), s.c, modColor, modAlpha);
+    for (; x < n; ++x) {
+        if (kTinted)
+            blendTexel(out + x, fetch(), s.c, modColor, modAlpha);
+        else
+            blendPremultiplied(out + x, fetch());
+    }
 }
 
 }  // namespace
+
+void premultiply(uint32_t* texels, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        Rgba t = unpack(texels[i]);
+        texels[i] = pack(mul(t.r, t.a), mul(t.g, t.a), mul(t.b, t.a), t.a);
+    }
+}
 
 bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2) {
     if (!samplesWithin(src, s0, s1, s2)) return false;
@@ -264,12 +299,13 @@ bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Poin
     // The rasteriser keeps s2 × area in 32 bits: beyond that its texels wrap, and it is left to it.
     int64_t area = std::abs(int64_t(cross(d0, d1, d2.x, d2.y)));
     return area < kMaxArea && int64_t(s2.x) * area <= INT32_MAX && int64_t(s2.y) * area <= INT32_MAX &&
-           src.width <= kMaxSide && src.height <= kMaxSide && src.pitch <= kMaxSide;
+           int64_t(src.height) * src.pitch <= INT32_MAX;
 }
 
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c) {
     if (!samplesDirectly(src, d0, d1, d2, s0, s1, s2)) return false;
+    if (src.premultiplied && (c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull)) return false;
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) return true;
 
@@ -306,16 +342,13 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int64_t s2AreaX = int64_t(s2.x - src.x) * area, s2AreaY = int64_t(s2.y - src.y) * area;
     int64_t stepNx = int64_t(step0x) * s20x + int64_t(step1x) * s21x;
     int64_t stepNy = int64_t(step0x) * s20y + int64_t(step1x) * s21y;
-    Walk du = walkAt(stepNx, area), dv = walkAt(stepNy, area);
-    Walk du4 = walkAt(stepNx * 4, area), dv4 = walkAt(stepNy * 4, area);
-    Sampler sampler{src.data,
-                    src.pitch,
-                    {du.q, du.r, area},
-                    {dv.q, dv.r, area},
-                    {du4.q, du4.r, area},
-                    {dv4.q, dv4.r, area},
-                    c};
-    bool modulate = c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull;
+    // Texel steps of one and of four pixels.
+    auto stepOf = [&](int pixels) {
+        Quotient u = divideFloor(stepNx * pixels, area), v = divideFloor(stepNy * pixels, area);
+        return WalkStep{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
+    };
+    Sampler sampler{src.data, src.pitch, area, stepOf(1), stepOf(4), c};
+    bool tinted = !src.premultiplied;
 
     for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {
         int first = 0, last = bw - 1, f, l;
@@ -324,13 +357,14 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         span(w2Row, step2x, bias2, bw, f, l), first = std::max(first, f), last = std::min(last, l);
         if (first > last) continue;
         int64_t w0 = int64_t(w0Row) + int64_t(first) * step0x, w1 = int64_t(w1Row) + int64_t(first) * step1x;
-        Walk u = walkAt(w0 * s20x + w1 * s21x + s2AreaX, area);
-        Walk v = walkAt(w0 * s20y + w1 * s21y + s2AreaY, area);
+        Quotient u = divideFloor(w0 * s20x + w1 * s21x + s2AreaX, area);
+        Quotient v = divideFloor(w0 * s20y + w1 * s21y + s2AreaY, area);
+        Walk walk{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
         uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx + first;
-        if (modulate)
-            blendSpan<true>(out, last - first + 1, u, v, sampler);
+        if (tinted)
+            blendSpan<true>(out, last - first + 1, walk, sampler);
         else
-            blendSpan<false>(out, last - first + 1, u, v, sampler);
+            blendSpan<false>(out, last - first + 1, walk, sampler);
     }
     return true;
 }
