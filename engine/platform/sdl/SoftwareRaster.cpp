@@ -59,6 +59,13 @@ void span(int64_t w, int64_t step, int bias, int n, int& first, int& last) {
     last = int(std::min<int64_t>(hi, n - 1));
 }
 
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane: (x × 0x8081) >> 23 for every 16-bit x.
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+}
+#endif
+
 }  // namespace
 
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
@@ -74,15 +81,11 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
                     mul(inv, v.a) + add[3]);
     };
 #if defined(__SSE2__)
-    // Four pixels a step in 16-bit lanes; x / 255 == (x + 1 + (x >> 8)) >> 8 for every x <= 255 × 255.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), invs = _mm_set1_epi16(short(inv));
+    // Four pixels a step in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128(), invs = _mm_set1_epi16(short(inv));
     const __m128i adds = _mm_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
                                         short(add[0]), short(add[1]), short(add[2]), short(add[3]));
-    auto half = [&](__m128i v) {
-        __m128i m = _mm_mullo_epi16(v, invs);
-        m = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
-        return _mm_add_epi16(m, adds);
-    };
+    auto half = [&](__m128i v) { return _mm_add_epi16(div255(_mm_mullo_epi16(v, invs)), adds); };
 #endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
@@ -216,16 +219,12 @@ void blendSpan(uint32_t* out, int n, Walk w, const Sampler& s) {
         // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
         // s × a / 255 + (255 − a) × d / 255, which also leaves d as it is for a = 0 and gives s for
         // a = 255. The walks of the four pixels side by side, each stepped four pixels at a time.
-        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1),
-                      full = _mm_set1_epi16(short(kFull));
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(short(kFull));
         const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
         const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull));
         const __m128i colorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
         const __m128i tint = _mm_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a),
                                             short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a));
-        auto div255 = [&](__m128i m) {  // exact for m <= 255 × 255
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
-        };
         auto blendHalf = [&](__m128i src, __m128i dst) {  // two pixels
             __m128i a;
             if (kTinted) {
