@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/platform/sdl/SoftwareRaster.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -134,10 +135,6 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         scene->addChild(top);
 
         Engine::get().director().runWithScene(scene);
-        Engine::get().director().mainLoop();
-        Bitmap direct;
-        ASSERT_TRUE(platform_->capture(direct));
-
         auto target = RenderTexture::create(kW, kH);
         ASSERT_TRUE(target);
         target->clear({0, 0, 0, 255});
@@ -145,10 +142,19 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         Bitmap drawn;
         ASSERT_TRUE(target->readPixels(drawn));
 
-        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
-        EXPECT_EQ(differ, 0u);
+        // Rows eight pixels a step where the processor allows, and four pixels a step.
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
+            raster::setWideSteps(wide);
+            Engine::get().director().mainLoop();
+            Bitmap direct;
+            ASSERT_TRUE(platform_->capture(direct));
+            ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
+            EXPECT_EQ(differ, 0u);
+        }
+        raster::setWideSteps(true);
         scene->removeAllChildren();
     }
 }

@@ -36,6 +36,10 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 // the renderer's modulated blended copy does.
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
 
+// Whether rows may be drawn eight pixels a step where the processor has the instructions for it (on by
+// default; off for comparing the pixels with the narrower steps).
+void setWideSteps(bool on);
+
 // Each texel's colour multiplied by its alpha, with the arithmetic of blending.
 void premultiply(uint32_t* texels, size_t n);
 
