@@ -159,6 +159,45 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
     }
 }
 
+// A band of the backdrop under a fill of each alpha, every band drawn straight into the screen and by the
+// renderer into a target, both step widths.
+TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
+    constexpr int kBand = 5;
+    Renderer* r = Engine::get().renderer();
+    auto scene = Scene::create();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 6)));
+    backdrop->setAnchorPoint({0, 0});
+    scene->addChild(backdrop);
+    for (int alpha = 1; alpha <= 255; ++alpha) {
+        auto band =
+            Sprite::createRect({kW - 3, kBand}, {uint8_t(alpha * 7), uint8_t(255 - alpha), uint8_t(alpha)});
+        band->setAnchorPoint({0, 0});
+        band->setPosition(1, float(alpha * kBand));
+        band->setOpacity(uint8_t(alpha));
+        scene->addChild(band);
+    }
+    Engine::get().director().runWithScene(scene);
+    auto target = RenderTexture::create(kW, kH);
+    ASSERT_TRUE(target);
+    target->clear({0, 0, 0, 255});
+    target->render(scene.get());
+    Bitmap drawn;
+    ASSERT_TRUE(target->readPixels(drawn));
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
+        raster::setWideSteps(wide);
+        Engine::get().director().mainLoop();
+        Bitmap direct;
+        ASSERT_TRUE(platform_->capture(direct));
+        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
+        EXPECT_EQ(differ, 0u);
+    }
+    raster::setWideSteps(true);
+    scene->removeAllChildren();
+}
+
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
 // blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
 // renderer blending it whole.

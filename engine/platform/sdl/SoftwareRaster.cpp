@@ -71,6 +71,51 @@ inline __m128i div255(__m128i x) {
 }
 #endif
 
+// inv × v / 255 for every v <= 255 and inv < 255 is (v × m) >> 16 with m = ceil(inv × 65536 / 255): the
+// rounding stays below 1 / 255, the least fraction the quotient can have.
+constexpr unsigned fillMultiplier(unsigned inv) {
+    return (inv * 65536 + kFull - 1) / kFull;
+}
+
+#if defined(CELLOMA_WIDE_STEPS)
+std::atomic<bool> wideSteps{true};
+
+bool wideStepsAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && wideSteps.load(std::memory_order_relaxed);
+}
+
+#define CELLOMA_AVX2 __attribute__((target("avx2")))
+
+// blendFill's rows eight pixels a step, the rest of each row a pixel at a time.
+CELLOMA_AVX2 void blendFillWide(const Pixels& dst, int x0, int y0, int x1, int y1, unsigned inv,
+                                const unsigned add[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i adds = _mm256_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]));
+    const __m256i m = _mm256_set1_epi16(short(fillMultiplier(inv)));
+    bool keep = inv == kFull;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
+        int col = x0;
+        for (; col + 8 <= x1; col += 8) {
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + col));
+            __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+            if (!keep) lo = _mm256_mulhi_epu16(lo, m), hi = _mm256_mulhi_epu16(hi, m);
+            lo = _mm256_add_epi16(lo, adds), hi = _mm256_add_epi16(hi, adds);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + col), _mm256_packus_epi16(lo, hi));
+        }
+        for (; col < x1; ++col) {
+            Rgba v = unpack(p[col]);
+            p[col] = pack(mul(inv, v.r) + add[0], mul(inv, v.g) + add[1], mul(inv, v.b) + add[2],
+                          mul(inv, v.a) + add[3]);
+        }
+    }
+}
+#endif
+
 }  // namespace
 
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
@@ -87,10 +132,17 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
     };
 #if defined(__SSE2__)
     // Four pixels a step in 16-bit lanes.
-    const __m128i zero = _mm_setzero_si128(), invs = _mm_set1_epi16(short(inv));
+    const __m128i zero = _mm_setzero_si128();
     const __m128i adds = _mm_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
                                         short(add[0]), short(add[1]), short(add[2]), short(add[3]));
-    auto half = [&](__m128i v) { return _mm_add_epi16(div255(_mm_mullo_epi16(v, invs)), adds); };
+    const __m128i m = _mm_set1_epi16(short(fillMultiplier(inv)));
+    auto half = [&](__m128i v) { return _mm_add_epi16(inv == kFull ? v : _mm_mulhi_epu16(v, m), adds); };
+#endif
+#if defined(CELLOMA_WIDE_STEPS)
+    if (wideStepsAvailable() && x1 - x0 >= 8) {
+        blendFillWide(dst, x0, y0, x1, y1, inv, add);
+        return;
+    }
 #endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
@@ -209,15 +261,6 @@ inline void blendPremultiplied(uint32_t* out, uint32_t texel) {
 }
 
 #if defined(CELLOMA_WIDE_STEPS)
-std::atomic<bool> wideSteps{true};
-
-bool wideStepsAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available && wideSteps.load(std::memory_order_relaxed);
-}
-
-#define CELLOMA_AVX2 __attribute__((target("avx2")))
-
 // x / 255 in each 16-bit lane, as div255.
 CELLOMA_AVX2 inline __m256i div255Wide(__m256i x) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
