@@ -207,9 +207,6 @@ bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2) {
            std::max({s0.x, s1.x, s2.x}) < src.x + src.width &&
            std::max({s0.y, s1.y, s2.y}) < src.y + src.height;
 }
-}  // namespace
-
-namespace {
 
 // floor(n / d) for d > 0: quotient and remainder.
 struct Quotient {
