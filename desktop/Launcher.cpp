@@ -61,6 +61,7 @@ DesktopHost::Config hostConfig(const Options& o) {
     if (o.versus) c.versus = VersusHost::parseChoice(*o.versus, why);
     // The computer opponent plays the same moves under the same seed.
     c.seed = o.seed ? *o.seed : std::random_device{}();
+    c.idSeed = o.seed;
     return c;
 }
 
