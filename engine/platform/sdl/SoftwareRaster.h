@@ -48,7 +48,7 @@ void premultiply(uint32_t* texels, size_t n);
 bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2);
 
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
-// uniform vertex colour c. Walks the triangle's rows, four pixels a step where it can. Premultiplied
+// uniform vertex colour c. Walks the triangle's rows, four or eight pixels a step. Premultiplied
 // texels are drawn only untinted and opaque. False when samplesDirectly does not hold or the colour does
 // not suit the texels (nothing is drawn then).
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
