@@ -94,8 +94,12 @@ private:
     }
     raster::Pixels softwareScreen() const;  // with the clip in force
     bool blendFillDirect(int x, int y, int w, int h, Color4B color);
-    // src (sx, sy, w, h) in texels, copied unscaled to (x, y).
-    bool blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color);
+    // A copy of src (texels) drawn w × h at (x, y) straight into the software screen; a stretched one from
+    // its kept scaled image (an SDL_Texture) and that image's texels, read back when first needed.
+    bool copyDirect(Texture* tex, const PixelRect& src, void* scaledTexture,
+                    std::vector<uint32_t>* scaledTexels, int w, int h, int x, int y, bool opaque,
+                    Color4B color);
+    static void keepTexels(Texture* tex, void* pixels, int pitchBytes);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
     void restoreTarget();

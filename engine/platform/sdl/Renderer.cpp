@@ -163,6 +163,15 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
     ++drawCalls_;
+    // A quad without area or wholly off the target covers no pixel.
+    float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+          maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+          maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    int outW, outH;
+    outputSize(outW, outH);
+    if (!(minX < maxX && minY < maxY) || maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH))
+        return;
     SDL_Texture* t = tex ? static_cast<SDL_Texture*>(tex->handle()) : nullptr;
 
     // Axis-aligned, unflipped quads take the fast copy path; anything else goes through geometry.
@@ -198,26 +207,11 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         if (built) restoreTarget();
         bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
                          color.b != kOpaqueAlpha;
-        // A tinted or faded stretched copy: its kept scaled image drawn straight into the screen.
-        if (scaled && modulated && !opaque && splitCopies_ && drawingToSoftwareScreen()) {
-            if (scaledTexels->empty()) {
-                std::vector<uint32_t> px(size_t(w) * size_t(h));
-                SDL_SetRenderTarget(sdl(r_), scaled);
-                bool ok =
-                    SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
-                restoreTarget();
-                if (ok) *scaledTexels = std::move(px);
-            }
-            if (!scaledTexels->empty()) {
-                SDL_RenderFlush(sdl(r_));
-                raster::blendCopy(softwareScreen(), {scaledTexels->data(), 0, 0, w, h, w}, int(x0), int(y0),
-                                  color);
-                return;
-            }
-        }
-        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
-        if (modulated && !opaque && !stretched && splitCopies_ &&
-            blendCopyDirect(tex, s.x, s.y, s.w, s.h, int(x0), int(y0), color))
+        // Copies into the software screen are drawn here with the renderer's arithmetic for each kind;
+        // only opaque tinted copies are left to it.
+        if (splitCopies_ && drawingToSoftwareScreen() && !(opaque && modulated) &&
+            copyDirect(tex, {s.x, s.y, s.w, s.h}, scaled, scaledTexels, w, h, int(x0), int(y0), opaque,
+                       color))
             return;
         SDL_Texture* from = scaled ? scaled : t;
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
@@ -278,16 +272,63 @@ bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
     return true;
 }
 
-bool Renderer::blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color) {
-    SDL_Rect s{sx, sy, w, h};
-    if (!drawingToSoftwareScreen() || tex->isRenderTarget() || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
-        s.x + s.w > tex->width() || s.y + s.h > tex->height())
-        return false;
-    const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
-    if (!texels) return false;
+bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
+                          std::vector<uint32_t>* scaledTexels, int w, int h, int x, int y, bool opaque,
+                          Color4B color) {
+    if (tex->isRenderTarget() || w <= 0 || h <= 0) return false;
+    raster::SourcePixels from;
+    bool stretched = w != s.w || h != s.h;
+    if (stretched) {
+        // The kept scaled image, read back once.
+        if (!scaledTexture) return false;
+        if (scaledTexels->empty()) {
+            std::vector<uint32_t> px(size_t(w) * size_t(h));
+            SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(scaledTexture));
+            bool ok = SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
+            restoreTarget();
+            if (!ok) return false;
+            *scaledTexels = std::move(px);
+        }
+        from = {scaledTexels->data(), 0, 0, w, h, w};
+    } else {
+        if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tex->width() ||
+            s.y + s.h > tex->height())
+            return false;
+        if (tex->texels_) {
+            from = {tex->texels_ + size_t(s.y) * size_t(tex->texelPitch_) + size_t(s.x),
+                    s.x,
+                    s.y,
+                    s.w,
+                    s.h,
+                    tex->texelPitch_};
+        } else {
+            const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
+            if (!texels) return false;
+            from = {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w};
+        }
+    }
     SDL_RenderFlush(sdl(r_));
-    raster::blendCopy(softwareScreen(), {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w}, x, y,
-                      color);
+    raster::Pixels screen = softwareScreen();
+    bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
+                     color.b != kOpaqueAlpha;
+    if (opaque) {
+        raster::plainCopy(screen, from, x, y);
+    } else if (modulated) {
+        raster::blendCopy(screen, from, x, y, color);
+    } else if (!stretched && s.h >= kSplitMinRows * 2) {
+        // Mostly opaque art: its opaque rows are copied, only the others blended.
+        for (const auto& run : tex->opaqueMask().rowRuns(s.x, s.y, s.w, s.h, kSplitMinRows)) {
+            raster::SourcePixels part = from;
+            part.data += size_t(run.y) * size_t(from.pitch);
+            part.y += run.y, part.height = run.h;
+            if (run.opaque)
+                raster::plainCopy(screen, part, x, y + run.y);
+            else
+                raster::alphaCopy(screen, part, x, y + run.y);
+        }
+    } else {
+        raster::alphaCopy(screen, from, x, y);
+    }
     return true;
 }
 
@@ -431,13 +472,24 @@ bool Renderer::readPixels(Bitmap& out) const {
 
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
     if (bmp.width <= 0 || bmp.height <= 0) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
+    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
+                                       scaled_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       bmp.width, bmp.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
+    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
+    void* locked = nullptr;
+    int pitch = 0;
+    if (scaled_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        for (int y = 0; y < bmp.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch),
+                        bmp.pixels.data() + size_t(y) * size_t(bmp.width) * 4, size_t(bmp.width) * 4);
+        SDL_UnlockTexture(t);
+        keepTexels(tex.get(), locked, pitch);
+    } else {
+        SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
     tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
     return tex;
 }
@@ -462,6 +514,7 @@ bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
     void* locked = nullptr;
     if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         pixels = static_cast<uint8_t*>(locked);
+        keepTexels(tex, locked, pitch);
         return true;
     }
     tex->staging_.assign(size_t(w) * size_t(h) * 4, 0);
@@ -480,6 +533,14 @@ void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
         std::vector<uint8_t>().swap(tex->staging_);
     }
     tex->opaque_ = std::move(opaque);
+}
+
+// The software renderer's streaming texture is the very memory it draws from, and stays where it is:
+// direct copies read their texels there.
+void Renderer::keepTexels(Texture* tex, void* pixels, int pitchBytes) {
+    if (pitchBytes % 4 != 0) return;
+    tex->texels_ = static_cast<const uint32_t*>(pixels);
+    tex->texelPitch_ = pitchBytes / 4;
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
