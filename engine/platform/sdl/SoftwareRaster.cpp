@@ -167,6 +167,7 @@ inline __m128i spreadAlpha(__m128i v) {
 }
 const __m128i kAlphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
 const __m128i kColorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+constexpr int kAllLanes = 0xffff;  // a movemask with every byte set
 
 // Four pixels of alphaTexel.
 inline __m128i alphaFour(__m128i s, __m128i d) {
@@ -235,9 +236,16 @@ void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y) {
         const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
         int col = x0;
 #if defined(__SSE2__)
+        // Four transparent texels leave the screen as it is, four opaque ones replace it.
         for (; col + 4 <= x1; col += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + col));
             __m128i* o = reinterpret_cast<__m128i*>(out + col);
+            __m128i a = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == kAllLanes) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == kAllLanes) {
+                _mm_storeu_si128(o, s);
+                continue;
+            }
             _mm_storeu_si128(o, alphaFour(s, _mm_loadu_si128(o)));
         }
 #endif
