@@ -88,6 +88,7 @@ private:
         std::vector<PixelRect> outerClips;  // the clips of the target below, restored on pop
     };
     Vec2 toPixels(Vec2 p) const;
+    Vec2 toPixels(Vec2 p, int outW, int outH) const;  // for a target of that size
     void setFillBlending(bool blend);
     bool drawingToSoftwareScreen() const {
         return softPixels_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;

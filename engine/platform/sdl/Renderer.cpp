@@ -140,6 +140,10 @@ void Renderer::setViewport(const Rect& pixels) {
 Vec2 Renderer::toPixels(Vec2 p) const {
     int w, h;
     outputSize(w, h);
+    return toPixels(p, w, h);
+}
+
+Vec2 Renderer::toPixels(Vec2 p, int w, int h) const {
     Size d = targets_.empty() ? design_ : targets_.back().design;
     return {p.x * w / d.width, (d.height - p.y) * h / d.height};
 }
@@ -160,16 +164,16 @@ void Renderer::present() {
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
     if (tex) tex->ensureReady();
+    int outW, outH;
+    outputSize(outW, outH);
     Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i], outW, outH);
     ++drawCalls_;
     // A quad without area or wholly off the target covers no pixel.
     float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
           maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
     float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
           maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    int outW, outH;
-    outputSize(outW, outH);
     if (!(minX < maxX && minY < maxY) || maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH))
         return;
     SDL_Texture* t = tex ? static_cast<SDL_Texture*>(tex->handle()) : nullptr;
