@@ -61,7 +61,15 @@ DesktopHost::Config hostConfig(const Options& o) {
     if (o.versus) c.versus = VersusHost::parseChoice(*o.versus, why);
     // The computer opponent plays the same moves under the same seed.
     c.seed = o.seed ? *o.seed : std::random_device{}();
+    c.idSeed = o.seed;
     return c;
+}
+
+// Every host call and sound, one JSON line each, in the output folder.
+void startLogs(const std::string& out) {
+    auto& e = engine::Engine::get();
+    e.audio().setLog(out + "/sound.log");
+    e.host().setLog(out + "/host.log");
 }
 
 int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app,
@@ -70,9 +78,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     if (!in) return fail(2, "cannot read the script " + o.script);
     std::stringstream text;
     text << in.rdbuf();
-    auto& e = engine::Engine::get();
-    e.audio().setLog(o.out + "/sound.log");
-    e.host().setLog(o.out + "/host.log");
+    startLogs(o.out);
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();  // country and language reach the game before it chooses its first scene
@@ -89,6 +95,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
 // The window's host: its start-up calls are taken in by the launch, before the first scene is chosen.
 // Losing the window during the game pauses it, as the host activity's pause does.
 int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
+    if (!o.out.empty()) startLogs(o.out);
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();
@@ -124,7 +131,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable, 
         return fail(1, "cannot find the assets folder; pass --assets DIR");
 
     std::error_code ec;
-    if (o.headless) {
+    if (!o.out.empty()) {
         std::filesystem::create_directories(o.out, ec);
         if (!std::filesystem::is_directory(o.out)) return fail(1, "cannot make the output folder " + o.out);
     }

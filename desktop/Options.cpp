@@ -34,9 +34,9 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
                 std::vector<std::string>& versus, CLI::Option*& versusOption) {
     app.add_flag("--headless", o.headless, "run without a window from a script (the driver)")->group(kDriver);
     app.add_option("--script", o.script, "the driver's script")->option_text("FILE")->group(kDriver);
-    app.add_option("--out", o.out, "the folder for the driver's logs, shots and dumps")
+    app.add_option("--out", o.out, "logs of host calls and sounds; the driver's shots and dumps")
         ->option_text("DIR")
-        ->group(kDriver);
+        ->group(kBoth);
     app.add_option("--seed", o.seed, "seed of the random generator (otherwise the clock)")
         ->option_text("N")
         ->check(CLI::Range(0u, 0xFFFFFFFFu))

@@ -117,7 +117,7 @@ std::string inFolder(const std::string& folder) {
 
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
     std::string data = inFolder(engine::Engine::get().files().getWritablePath());
-    profile_.load(data);
+    profile_.load(data, config_.idSeed);
     reports_.open(data);
     cloud_.open(config_.cloudFolder.empty() ? "" : inFolder(config_.cloudFolder));
     versus_ = std::make_unique<VersusHost>(entries_, profile_,

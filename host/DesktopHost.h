@@ -35,6 +35,7 @@ public:
         std::string rooms;                         // the room server, HOST[:PORT]; empty: this machine
         std::optional<VersusHost::Choice> versus;  // a match to look for at start-up
         uint32_t seed = 0;                         // the computer opponent's
+        std::optional<uint32_t> idSeed;            // a new player id made from it (the driver's --seed)
     };
     static constexpr int kRewardGold = 100;
     // "id|price|id|price…" for every product of the test store.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "engine/base/JsonText.h"
@@ -15,11 +16,12 @@
 
 namespace {
 
-// A random (version 4) UUID.
-std::string newUuid() {
+// A random (version 4) UUID; from `seed` when one is given, so a seeded run repeats.
+std::string newUuid(std::optional<uint32_t> seed) {
     std::random_device rd;
+    std::mt19937 seeded(seed.value_or(0));
     unsigned char b[16];
-    for (auto& x : b) x = static_cast<unsigned char>(rd());
+    for (auto& x : b) x = static_cast<unsigned char>(seed ? seeded() : rd());
     b[6] = (b[6] & 0x0f) | 0x40;
     b[8] = (b[8] & 0x3f) | 0x80;
     char out[37];
@@ -60,7 +62,7 @@ uint32_t recordOf(const Json::Value& v, const char* key) {
 
 }  // namespace
 
-void HostProfile::load(const std::string& folder) {
+void HostProfile::load(const std::string& folder, std::optional<uint32_t> idSeed) {
     path_ = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kFileName;
     Json::Value v;
     auto& files = engine::Engine::get().files();
@@ -89,14 +91,14 @@ void HostProfile::load(const std::string& folder) {
                         moved ? "kept as host.json.corrupt" : "left in place and not written");
         if (!moved) {
             writable_ = false;
-            if (uuid.empty()) uuid = newUuid();
+            if (uuid.empty()) uuid = newUuid(idSeed);
             playerName = "Player " + uuid.substr(0, kNameIdChars);
             return;
         }
         save();
     }
     bool fresh = uuid.empty();
-    if (fresh) uuid = newUuid();
+    if (fresh) uuid = newUuid(idSeed);
     if (playerName.empty()) playerName = "Player " + uuid.substr(0, kNameIdChars);
     if (fresh) save();
 }

@@ -4,15 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class HostProfile {
 public:
     static constexpr const char* kFileName = "host.json";
 
-    // Reads the folder's profile; a missing file gives a new profile with a new id, saved at once. A damaged
-    // one is kept aside as "host.json.corrupt" and the id, sign-in and reward day it still shows are kept.
-    void load(const std::string& folder);
+    // Reads the folder's profile; a missing file gives a new profile with a new id, saved at once (made
+    // from `idSeed` when given). A damaged one is kept aside as "host.json.corrupt" and the id, sign-in
+    // and reward day it still shows are kept.
+    void load(const std::string& folder, std::optional<uint32_t> idSeed = std::nullopt);
     bool save() const;
 
     std::string uuid;

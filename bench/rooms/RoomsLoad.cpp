@@ -2,6 +2,8 @@
 // rooms, every client sending a cell change every 100 ms for SECONDS. Reports the relay latency
 // (client → server → opponent) p50 / p99 / max and the server's CPU use, measured over the steady
 // part. The server is a real celloma-rooms process; it stops by itself when done or at the time limit.
+// The latency is taken by the clients, so they get a thread per core (all but the server's, when it is
+// pinned): with too few, the clients' own polling, not the server, makes the tail.
 //   rooms_load [--matches N] [--seconds S] [--threads T] [--server-cpu CPU]
 #include <enet/enet.h>
 #include <sched.h>
@@ -39,7 +41,7 @@ constexpr int kConnectsPerRound = 4;
 struct Options {
     int matches = 1000;
     double seconds = 20;
-    int threads = 4;
+    int threads = 0;  // 0: one per core but the server's, at most 16
     int serverCpu = -1;
 };
 
@@ -76,7 +78,16 @@ std::string codeFor(int match) {
 }
 
 // One thread's share of the matches: clients 2k and 2k+1 play match k.
-void runClients(int firstMatch, int matchCount, uint16_t port, Shared& shared, Clock::time_point t0) {
+void runClients(int firstMatch, int matchCount, uint16_t port, Shared& shared, Clock::time_point t0,
+                int avoidCpu) {
+    if (avoidCpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1) {
+            CPU_CLR(avoidCpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+    }
     ENetHost* host = enet_host_create(nullptr, size_t(matchCount * 2), 1, 0, 0);
     if (!host) {
         std::fprintf(stderr, "rooms_load: cannot make a client host\n");
@@ -224,20 +235,25 @@ int main(int argc, char** argv) {
     }
     uint16_t port = uint16_t(std::atoi(m[1].str().c_str()));
 
+    if (o.threads == 0) {
+        int cores = int(std::thread::hardware_concurrency());
+        o.threads = std::clamp(cores - (o.serverCpu >= 0 ? 1 : 0), 1, 16);
+    }
     Shared shared;
     auto t0 = Clock::now();
     std::vector<std::thread> threads;
     int per = (o.matches + o.threads - 1) / o.threads;
     for (int first = 0; first < o.matches; first += per)
-        threads.emplace_back(runClients, first, std::min(per, o.matches - first), port, std::ref(shared), t0);
+        threads.emplace_back(runClients, first, std::min(per, o.matches - first), port, std::ref(shared), t0,
+                             o.serverCpu);
 
     int clients = o.matches * 2;
     while (shared.started < clients && since(t0) < kSetupLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     double setup = since(t0);
     bool allStarted = shared.started == clients;
-    std::printf("rooms_load: %d/%d clients in %d matches started in %.1f s\n", shared.started.load(), clients,
-                o.matches, setup);
+    std::printf("rooms_load: %d/%d clients in %d matches on %zu client threads started in %.1f s\n",
+                shared.started.load(), clients, o.matches, threads.size(), setup);
     double cpu0 = cpuSeconds(server);
     auto m0 = Clock::now();
     shared.measuring = true;

@@ -84,13 +84,15 @@ public:
     // Seconds a transfer may take in all; tests shorten it.
     long transferTimeoutSeconds = 20;
 
+    // The bodies of the index and of the catalogue, as they arrive; each starts the transfers it names.
+    void setMoreJson_main(const std::string& text);
+    void setMoreJson(const std::string& text);
+
 private:
     MoreManager() = default;
     static MoreManager* m_Instance;
 
-    void setMoreJson_main(const std::string& text);
     void connect_cdn_new(const std::string& address);
-    void setMoreJson(const std::string& text);
     void setEtcProc(int index);
     void onItemPicture(const std::string& address, const engine::HttpResponse& r);
     void onEtcPicture(const std::string& address, const engine::HttpResponse& r);

@@ -120,6 +120,23 @@ TEST_F(DesktopHostTest, StartUpReportsLocaleVersionIdAndPricesAndKeepsTheId) {
     EXPECT_EQ(DesktopHost(config()).profile().uuid, id);  // made once, kept in the data folder
 }
 
+// A seeded run (the driver's --seed) makes the same new id each time, so its screens repeat.
+TEST_F(DesktopHostTest, ASeedMakesTheSameNewIdInEveryFreshFolder) {
+    auto newIdWith = [&](std::optional<uint32_t> seed) {
+        std::filesystem::remove(dir_ + "/" + HostProfile::kFileName);
+        HostProfile p;
+        p.load(dir_, seed);
+        return p.uuid;
+    };
+    const std::string first = newIdWith(7);
+    EXPECT_EQ(newIdWith(7), first);
+    EXPECT_NE(newIdWith(8), first);
+    EXPECT_NE(newIdWith(std::nullopt), newIdWith(std::nullopt));
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[14], '4');  // still a version 4 id
+    EXPECT_NE(std::string("89ab").find(first[19]), std::string::npos);
+}
+
 TEST_F(DesktopHostTest, SignInAndOutAreAnsweredAndRemembered) {
     DesktopHost host(config());
     host.install();
