@@ -104,6 +104,11 @@ private:
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
     void restoreTarget();
+    void finishClear() const;  // the screen's clear, when it still waits
+    // Whether the quad (corners in pixels) leaves no pixel of the w × h target unwritten and none blended.
+    bool coversScreen(Texture* tex, const Rect& src, const Vec2 p[4], int w, int h, Color4B color) const;
+    mutable bool clearPending_ = false;
+    Color4B clearColor_;
     void applyClip();
     std::vector<PixelRect> clips_;
     void* r_;

@@ -248,6 +248,72 @@ TEST_F(SoftwareScreenTest, DirectCopiesMatchTheRenderer) {
     }
 }
 
+// The screen's clear is left out when the first draw covers the screen with opaque pixels; each frame
+// must still be what clearing and drawing gives, whatever the frame before left on the screen.
+TEST_F(SoftwareScreenTest, ClearsLeftOutOnlyUnderOpaqueCovers) {
+    struct CoverCase {
+        const char* name;
+        Size size;      // of the first draw, at the bottom-left corner
+        uint8_t alpha;  // of its texels
+        Color3B tint;
+        bool clipped;
+    };
+    const CoverCase cases[] = {
+        {"opaque, the whole screen", {kW, kH}, 255, {255, 255, 255}, false},
+        {"opaque, larger than the screen", {kW + 30, kH + 30}, 255, {255, 255, 255}, false},
+        {"opaque, one column short", {kW - 1, kH}, 255, {255, 255, 255}, false},
+        {"opaque, one row short", {kW, kH - 1}, 255, {255, 255, 255}, false},
+        {"translucent, the whole screen", {kW, kH}, 254, {255, 255, 255}, false},
+        {"opaque and tinted", {kW, kH}, 255, {200, 100, 0}, false},
+        {"opaque under a clip", {kW, kH}, 255, {255, 255, 255}, true},
+    };
+    Renderer* r = Engine::get().renderer();
+    // What the frame before leaves on the screen.
+    auto before = Scene::create();
+    auto mess = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 7)));
+    mess->setAnchorPoint({0, 0});
+    before->addChild(mess);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap art = noise(int(c.size.width), int(c.size.height), 8);
+        for (size_t i = 3; i < art.pixels.size(); i += 4) art.pixels[i] = c.alpha;
+        auto scene = Scene::create();
+        auto cover = Sprite::createWithTexture(r->createTexture(art));
+        cover->setAnchorPoint({0, 0});
+        cover->setColor(c.tint);
+        RefPtr<Node> parent = scene;
+        if (c.clipped) {
+            parent = RefPtr<Node>(new ClipNode);
+            parent->setContentSize({kW, kH - 10});
+            scene->addChild(parent);
+        }
+        parent->addChild(cover);
+        // Drawn after the cover: a cleared-late screen would wipe it.
+        auto dim = Sprite::createRect({300, 200}, {10, 200, 30});
+        dim->setPosition(360, 640);
+        dim->setOpacity(150);
+        scene->addChild(dim);
+
+        Engine::get().director().runWithScene(before);
+        Engine::get().director().mainLoop();
+        Engine::get().director().runWithScene(scene);
+        Engine::get().director().mainLoop();
+        Bitmap direct;
+        ASSERT_TRUE(platform_->capture(direct));
+
+        auto target = RenderTexture::create(kW, kH);
+        ASSERT_TRUE(target);
+        target->clear({0, 0, 0, 255});
+        target->render(scene.get());
+        Bitmap drawn;
+        ASSERT_TRUE(target->readPixels(drawn));
+        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
 // blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
 // renderer blending it whole.

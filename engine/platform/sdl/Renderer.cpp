@@ -131,6 +131,7 @@ void Renderer::outputSize(int& w, int& h) const {
 }
 
 void Renderer::setViewport(const Rect& pixels) {
+    finishClear();
     viewport_ = pixels;
     if (!targets_.empty() || screen_) return;
     SDL_Rect r{int(pixels.origin.x), int(pixels.origin.y), int(pixels.size.width), int(pixels.size.height)};
@@ -153,11 +154,26 @@ void Renderer::clear(Color4B c) {
         ++frame_;
         if (scaled_) scaled_->dropUnused(frame_);
     }
+    // The headless screen's clear waits for the first draw: one that covers the screen with opaque
+    // pixels makes it needless.
+    if (targets_.empty() && drawingToSoftwareScreen()) {
+        clearPending_ = true;
+        clearColor_ = c;
+        return;
+    }
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
     SDL_RenderClear(sdl(r_));
 }
 
+void Renderer::finishClear() const {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(sdl(r_), clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(sdl(r_));
+}
+
 void Renderer::present() {
+    finishClear();
     SDL_RenderPresent(sdl(r_));
 }
 
@@ -176,6 +192,12 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
           maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
     if (!(minX < maxX && minY < maxY) || maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH))
         return;
+    if (clearPending_) {
+        if (coversScreen(tex, src, p, outW, outH, color))
+            clearPending_ = false;  // this quad overwrites every pixel the clear would
+        else
+            finishClear();
+    }
     SDL_Texture* t = tex ? static_cast<SDL_Texture*>(tex->handle()) : nullptr;
 
     // Axis-aligned, unflipped quads take the fast copy path; anything else goes through geometry.
@@ -257,6 +279,22 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
+}
+
+bool Renderer::coversScreen(Texture* tex, const Rect& src, const Vec2 p[4], int w, int h,
+                            Color4B color) const {
+    bool axisAligned = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[2].x) < 0.01f &&
+                       std::fabs(p[1].x - p[3].x) < 0.01f && std::fabs(p[2].y - p[3].y) < 0.01f &&
+                       p[1].x > p[0].x && p[2].y < p[0].y;
+    if (!axisAligned || !clips_.empty() || std::round(p[2].x) > 0 || std::round(p[2].y) > 0 ||
+        std::round(p[1].x) < float(w) || std::round(p[0].y) < float(h))
+        return false;
+    if (!tex) return color.a == kOpaqueAlpha;
+    bool white = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
+                 color.a == kOpaqueAlpha;
+    return white && !tex->isRenderTarget() &&
+           tex->opaqueMask().opaque(int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                                    int(std::lround(src.size.width)), int(std::lround(src.size.height)));
 }
 
 raster::Pixels Renderer::softwareScreen() const {
@@ -391,6 +429,7 @@ void Renderer::restoreTarget() {
 }
 
 void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
+    finishClear();
     softPixels_ = pixels;
     softWidth_ = w, softHeight_ = h, softPitch_ = pitchBytes;
 }
@@ -438,12 +477,14 @@ void Renderer::applyClip() {
 }
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
+    finishClear();
     screen_ = screen;
     if (targets_.empty())
         SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
+    finishClear();
     targets_.push_back({target, design, std::move(clips_)});
     clips_.clear();
     SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(target->handle()));
@@ -458,6 +499,7 @@ void Renderer::popTarget() {
 }
 
 bool Renderer::readPixels(Bitmap& out) const {
+    finishClear();
     int w, h;
     outputSize(w, h);
     out.width = w;
