@@ -15,7 +15,8 @@ namespace engine {
 
 namespace raster {
 struct Pixels;
-}
+struct SourcePixels;
+}  // namespace raster
 
 struct Bitmap {  // straight-alpha RGBA, rows from the top
     int width = 0, height = 0;
@@ -76,6 +77,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     struct ScaledCache;
+    struct LayerCache;
     void resetStats() { drawCalls_ = 0; }
 
 private:
@@ -101,6 +103,9 @@ private:
                     std::vector<uint32_t>* scaledTexels, int w, int h, int x, int y, bool opaque,
                     Color4B color);
     static void keepTexels(Texture* tex, void* pixels, int pitchBytes);
+    // A plain blended copy (from: its texels) right over an opaque copy of the same rectangle, drawn from
+    // their kept result, or drawn and kept; false when it is not one.
+    bool layerOver(Texture* tex, const PixelRect& src, int x, int y, const raster::SourcePixels& from);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
     void restoreTarget();
@@ -123,6 +128,7 @@ private:
     int drawCalls_ = 0;
     uint64_t frame_ = 0;  // screens cleared so far
     std::unique_ptr<ScaledCache> scaled_;
+    std::unique_ptr<LayerCache> layers_;
 };
 
 }  // namespace engine

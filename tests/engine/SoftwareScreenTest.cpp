@@ -314,6 +314,70 @@ TEST_F(SoftwareScreenTest, ClearsLeftOutOnlyUnderOpaqueCovers) {
     }
 }
 
+// A blended copy right over an opaque copy of the same rectangle is drawn from their kept result on later
+// frames; any change to either, or a draw between them, must show.
+TEST_F(SoftwareScreenTest, BlendsOverOpaqueCopiesMatchTheRenderer) {
+    enum class Change { none, drawBetween, otherUnder, otherOver, movedOver };
+    struct LayerCase {
+        const char* name;
+        Vec2 at;  // of both copies' bottom-left corner
+        Size size;
+        Change change;  // between the frame that keeps the result and the one compared
+    };
+    const LayerCase cases[] = {
+        {"the whole screen", {0, 0}, {kW, kH}, Change::none},
+        {"partly off the screen", {-50, 900}, {600, 700}, Change::none},
+        {"a draw between them", {0, 0}, {kW, kH}, Change::drawBetween},
+        {"another opaque copy under", {0, 0}, {kW, kH}, Change::otherUnder},
+        {"another copy over", {0, 0}, {kW, kH}, Change::otherOver},
+        {"the copy over moved", {10, 20}, {500, 500}, Change::movedOver},
+    };
+    Renderer* r = Engine::get().renderer();
+    auto opaqueNoise = [](int w, int h, unsigned seed) {
+        Bitmap b = noise(w, h, seed);
+        for (size_t i = 3; i < b.pixels.size(); i += 4) b.pixels[i] = 255;
+        return b;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = int(c.size.width), h = int(c.size.height);
+        auto under = Sprite::createWithTexture(r->createTexture(opaqueNoise(w, h, 9)));
+        auto otherUnder = Sprite::createWithTexture(r->createTexture(opaqueNoise(w, h, 11)));
+        auto between = Sprite::createRect({40, 40}, {255, 0, 0});
+        auto over = Sprite::createWithTexture(r->createTexture(noise(w, h, 10)));
+        auto otherOver = Sprite::createWithTexture(r->createTexture(noise(w, h, 12)));
+        auto scene = Scene::create();
+        for (Sprite* sp : {under.get(), otherUnder.get(), between.get(), over.get(), otherOver.get()}) {
+            sp->setAnchorPoint({0, 0});
+            sp->setPosition(c.at);
+            scene->addChild(RefPtr<Node>(sp));
+        }
+        between->setPosition(c.at + Vec2{100, 100});
+        for (Sprite* sp : {otherUnder.get(), between.get(), otherOver.get()}) sp->setVisible(false);
+        Engine::get().director().runWithScene(scene);
+        Engine::get().director().mainLoop();  // keeps the result
+        switch (c.change) {
+            case Change::none:
+                break;
+            case Change::drawBetween:
+                between->setVisible(true);
+                break;
+            case Change::otherUnder:
+                under->setVisible(false);
+                otherUnder->setVisible(true);
+                break;
+            case Change::otherOver:
+                over->setVisible(false);
+                otherOver->setVisible(true);
+                break;
+            case Change::movedOver:
+                over->setPosition(c.at + Vec2{1, 0});
+                break;
+        }
+        EXPECT_EQ(directAgainstRenderer(scene), 0u);
+    }
+}
+
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
 // blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
 // renderer blending it whole.

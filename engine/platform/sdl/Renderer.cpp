@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/platform/sdl/SoftwareRaster.h"
 
@@ -22,6 +23,10 @@ constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
 constexpr uint64_t kScaledKeepFrames = 120;
 // Opaque runs of fewer rows are blended with their neighbours rather than drawn apart.
 constexpr int kSplitMinRows = 16;
+// Blended copies over an opaque copy of the same rectangle kept as their result: only copies of at least
+// this many pixels, at most this many pixels in all.
+constexpr size_t kLayerMinPixels = 256 * 256;
+constexpr size_t kLayerCachePixels = 2 * 1024 * 1024;
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -52,6 +57,38 @@ struct Renderer::ScaledCache {
     }
 };
 
+// A blended copy drawn right over an opaque copy of the same rectangle gives the same pixels every time
+// (textures do not change): the two are kept as their result in the headless screen, which is then
+// copied in place of the blend.
+struct Renderer::LayerCache {
+    struct Copy {
+        RefPtr<Texture> texture;  // null: none
+        PixelRect src;
+        int x, y;
+        bool same(const Copy& o) const {
+            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+                   src.h == o.src.h && x == o.x && y == o.y;
+        }
+    };
+    struct Entry {
+        Copy under, over;
+        raster::SourcePixels area;  // the screen part they cover (data unused)
+        std::vector<uint32_t> pixels;
+        uint64_t used;
+    };
+    Copy last, previous;  // the opaque copy just drawn into the screen, and the one before this draw
+    std::vector<Entry> entries;
+    size_t pixels = 0;
+    void drop(size_t i) {
+        pixels -= entries[i].pixels.size();
+        entries.erase(entries.begin() + long(i));
+    }
+    void dropUnused(uint64_t frame) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (frame - entries[i].used > kScaledKeepFrames) drop(i);
+    }
+};
+
 Texture::~Texture() {
     if (handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
 }
@@ -59,8 +96,10 @@ Texture::~Texture() {
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         scaled_ = std::make_unique<ScaledCache>();
+        layers_ = std::make_unique<LayerCache>();
+    }
 }
 
 void Renderer::setFillBlending(bool blend) {
@@ -153,6 +192,7 @@ void Renderer::clear(Color4B c) {
     if (targets_.empty()) {
         ++frame_;
         if (scaled_) scaled_->dropUnused(frame_);
+        if (layers_) layers_->dropUnused(frame_), layers_->last = {};
     }
     // The headless screen's clear waits for the first draw: one that covers the screen with opaque
     // pixels makes it needless.
@@ -185,6 +225,7 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i], outW, outH);
     ++drawCalls_;
+    if (layers_) layers_->previous = std::exchange(layers_->last, {});
     // A quad without area or wholly off the target covers no pixel.
     float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
           maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -353,8 +394,10 @@ bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
     raster::Pixels screen = softwareScreen();
     bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
                      color.b != kOpaqueAlpha;
+    if (!opaque && !modulated && !stretched && clips_.empty() && layerOver(tex, s, x, y, from)) return true;
     if (opaque) {
         raster::plainCopy(screen, from, x, y);
+        if (!stretched && clips_.empty()) layers_->last = {RefPtr<Texture>(tex), s, x, y};
     } else if (modulated) {
         raster::blendCopy(screen, from, x, y, color);
     } else if (!stretched && s.h >= kSplitMinRows * 2) {
@@ -371,6 +414,42 @@ bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
     } else {
         raster::alphaCopy(screen, from, x, y);
     }
+    return true;
+}
+
+bool Renderer::layerOver(Texture* tex, const PixelRect& s, int x, int y, const raster::SourcePixels& from) {
+    LayerCache& c = *layers_;
+    LayerCache::Copy over{RefPtr<Texture>(tex), s, x, y};
+    const LayerCache::Copy& under = c.previous;
+    if (!under.texture || under.x != x || under.y != y || under.src.w != s.w || under.src.h != s.h ||
+        size_t(s.w) * size_t(s.h) < kLayerMinPixels)
+        return false;
+    raster::Pixels screen = softwareScreen();
+    for (auto& e : c.entries)
+        if (e.under.same(under) && e.over.same(over)) {
+            e.used = frame_;
+            raster::plainCopy(screen, {e.pixels.data(), 0, 0, e.area.width, e.area.height, e.area.width},
+                              e.area.x, e.area.y);
+            return true;
+        }
+    raster::alphaCopy(screen, from, x, y);
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + s.w, screen.width), y1 = std::min(y + s.h, screen.height);
+    size_t need = x0 < x1 && y0 < y1 ? size_t(x1 - x0) * size_t(y1 - y0) : 0;
+    if (need == 0 || need > kLayerCachePixels) return true;
+    while (!c.entries.empty() && c.pixels + need > kLayerCachePixels) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < c.entries.size(); ++i)
+            if (c.entries[i].used < c.entries[oldest].used) oldest = i;
+        c.drop(oldest);
+    }
+    LayerCache::Entry e{under, over, {nullptr, x0, y0, x1 - x0, y1 - y0, x1 - x0}, {}, frame_};
+    e.pixels.resize(need);
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(e.pixels.data() + size_t(row - y0) * size_t(x1 - x0),
+                    screen.data + size_t(row) * size_t(screen.pitch) + x0, size_t(x1 - x0) * 4);
+    c.pixels += need;
+    c.entries.push_back(std::move(e));
     return true;
 }
 
@@ -429,6 +508,7 @@ void Renderer::restoreTarget() {
 }
 
 void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
+    if (layers_) layers_->last = {};
     finishClear();
     softPixels_ = pixels;
     softWidth_ = w, softHeight_ = h, softPitch_ = pitchBytes;
@@ -477,6 +557,7 @@ void Renderer::applyClip() {
 }
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
+    if (layers_) layers_->last = {};
     finishClear();
     screen_ = screen;
     if (targets_.empty())
