@@ -27,6 +27,8 @@ constexpr int kSplitMinRows = 16;
 // this many pixels, at most this many pixels in all.
 constexpr size_t kLayerMinPixels = 256 * 256;
 constexpr size_t kLayerCachePixels = 2 * 1024 * 1024;
+constexpr uintptr_t kPageBytes = 4096;
+constexpr size_t kPagePixels = kPageBytes / 4;
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -74,13 +76,14 @@ struct Renderer::LayerCache {
         Copy under, over;
         raster::SourcePixels area;  // the screen part they cover (data unused)
         std::vector<uint32_t> pixels;
+        size_t offset;  // of the first kept pixel in pixels
         uint64_t used;
     };
     Copy last, previous;  // the opaque copy just drawn into the screen, and the one before this draw
     std::vector<Entry> entries;
     size_t pixels = 0;
     void drop(size_t i) {
-        pixels -= entries[i].pixels.size();
+        pixels -= entries[i].pixels.size() - kPagePixels;
         entries.erase(entries.begin() + long(i));
     }
     void dropUnused(uint64_t frame) {
@@ -428,7 +431,8 @@ bool Renderer::layerOver(Texture* tex, const PixelRect& s, int x, int y, const r
     for (auto& e : c.entries)
         if (e.under.same(under) && e.over.same(over)) {
             e.used = frame_;
-            raster::plainCopy(screen, {e.pixels.data(), 0, 0, e.area.width, e.area.height, e.area.width},
+            raster::plainCopy(screen,
+                              {e.pixels.data() + e.offset, 0, 0, e.area.width, e.area.height, e.area.width},
                               e.area.x, e.area.y);
             return true;
         }
@@ -443,10 +447,14 @@ bool Renderer::layerOver(Texture* tex, const PixelRect& s, int x, int y, const r
             if (c.entries[i].used < c.entries[oldest].used) oldest = i;
         c.drop(oldest);
     }
-    LayerCache::Entry e{under, over, {nullptr, x0, y0, x1 - x0, y1 - y0, x1 - x0}, {}, frame_};
-    e.pixels.resize(need);
+    LayerCache::Entry e{under, over, {nullptr, x0, y0, x1 - x0, y1 - y0, x1 - x0}, {}, 0, frame_};
+    // Copies whose source and destination lie a whole number of pages apart (less a little) run several
+    // times slower: the kept pixels start half a page off the screen's.
+    e.pixels.resize(need + kPagePixels);
+    uintptr_t to = uintptr_t(screen.data + size_t(y0) * size_t(screen.pitch) + size_t(x0));
+    e.offset = ((to - uintptr_t(e.pixels.data()) - kPageBytes / 2) & (kPageBytes - 1)) / 4;
     for (int row = y0; row < y1; ++row)
-        std::memcpy(e.pixels.data() + size_t(row - y0) * size_t(x1 - x0),
+        std::memcpy(e.pixels.data() + e.offset + size_t(row - y0) * size_t(x1 - x0),
                     screen.data + size_t(row) * size_t(screen.pitch) + x0, size_t(x1 - x0) * 4);
     c.pixels += need;
     c.entries.push_back(std::move(e));
