@@ -397,10 +397,11 @@ bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
     raster::Pixels screen = softwareScreen();
     bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
                      color.b != kOpaqueAlpha;
-    if (!opaque && !modulated && !stretched && clips_.empty() && layerOver(tex, s, x, y, from)) return true;
+    if (!opaque && !modulated && !stretched && clips_.empty() && layers_ && layerOver(tex, s, x, y, from))
+        return true;
     if (opaque) {
         raster::plainCopy(screen, from, x, y);
-        if (!stretched && clips_.empty()) layers_->last = {RefPtr<Texture>(tex), s, x, y};
+        if (layers_ && !stretched && clips_.empty()) layers_->last = {RefPtr<Texture>(tex), s, x, y};
     } else if (modulated) {
         raster::blendCopy(screen, from, x, y, color);
     } else if (!stretched && s.h >= kSplitMinRows * 2) {
