@@ -157,7 +157,7 @@ void measureSession(benchmark::State& state, const std::string& scenario) {
         auto dir = benchFolder(scenario);
         std::ofstream(dir / "script.txt") << script;
         DriverHooks hooks;
-        hooks.frameTimer = [&](double ms) { fprintf(stderr, "F %zu %.3f\n", times.size(), ms); times.push_back(ms); };
+        hooks.frameTimer = [&](double ms) { times.push_back(ms); };
         int rc = launch({"--headless", "--script", (dir / "script.txt").string(), "--out", dir.string(),
                          "--assets", CELLOMA_ASSETS_DIR, "--seed", "1", "--date", kDate},
                         "screen_bench", hooks);
