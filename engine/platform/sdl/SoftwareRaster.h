@@ -1,7 +1,7 @@
 // Drawing straight into the pixels of the software screen (four bytes a pixel, R G B A in memory), with
 // the rasteriser's own arithmetic, so that the pixels match the renderer's bit for bit: blended fills,
-// and textured triangles sampled per pixel (rotated and mirrored quads). Only the pixels a shape covers
-// are visited, and fully transparent texels are skipped.
+// copies, and textured triangles sampled per pixel (rotated and mirrored quads). Only the pixels a shape
+// covers are visited, and fully transparent texels are skipped.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,13 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 // The whole of src copied unscaled with its top-left at (x, y), tinted and faded by c and blended, as
 // the renderer's modulated blended copy does.
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
+
+// The whole of src blended unscaled with its top-left at (x, y), neither tinted nor faded, as the
+// renderer's plain blended copy does (its arithmetic divides by 256, not 255).
+void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
+
+// The whole of src copied unblended with its top-left at (x, y).
+void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 
 // Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
 bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2);
