@@ -15,7 +15,8 @@ namespace engine {
 
 namespace raster {
 struct Pixels;
-}
+struct SourcePixels;
+}  // namespace raster
 
 struct Bitmap {  // straight-alpha RGBA, rows from the top
     int width = 0, height = 0;
@@ -76,6 +77,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     struct ScaledCache;
+    struct LayerCache;
     void resetStats() { drawCalls_ = 0; }
 
 private:
@@ -88,18 +90,31 @@ private:
         std::vector<PixelRect> outerClips;  // the clips of the target below, restored on pop
     };
     Vec2 toPixels(Vec2 p) const;
+    Vec2 toPixels(Vec2 p, int outW, int outH) const;  // for a target of that size
     void setFillBlending(bool blend);
     bool drawingToSoftwareScreen() const {
         return softPixels_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;
     }
     raster::Pixels softwareScreen() const;  // with the clip in force
     bool blendFillDirect(int x, int y, int w, int h, Color4B color);
-    // src (sx, sy, w, h) in texels, copied unscaled to (x, y).
-    bool blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color);
+    // A copy of src (texels) drawn w × h at (x, y) straight into the software screen; a stretched one from
+    // its kept scaled image (an SDL_Texture) and that image's texels, read back when first needed.
+    bool copyDirect(Texture* tex, const PixelRect& src, void* scaledTexture,
+                    std::vector<uint32_t>* scaledTexels, int w, int h, int x, int y, bool opaque,
+                    Color4B color);
+    static void keepTexels(Texture* tex, void* pixels, int pitchBytes);
+    // A plain blended copy (from: its texels) right over an opaque copy of the same rectangle, drawn from
+    // their kept result, or drawn and kept; false when it is not one.
+    bool layerOver(Texture* tex, const PixelRect& src, int x, int y, const raster::SourcePixels& from);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
     // Texels, or null; premultiplied: with their colour multiplied by their alpha.
     const void* textureRegion(Texture* tex, int x, int y, int w, int h, bool premultiplied = false);
     void restoreTarget();
+    void finishClear() const;  // the screen's clear, when it still waits
+    // Whether the quad (corners in pixels) leaves no pixel of the w × h target unwritten and none blended.
+    bool coversScreen(Texture* tex, const Rect& src, const Vec2 p[4], int w, int h, Color4B color) const;
+    mutable bool clearPending_ = false;
+    Color4B clearColor_;
     void applyClip();
     std::vector<PixelRect> clips_;
     void* r_;
@@ -114,6 +129,7 @@ private:
     int drawCalls_ = 0;
     uint64_t frame_ = 0;  // screens cleared so far
     std::unique_ptr<ScaledCache> scaled_;
+    std::unique_ptr<LayerCache> layers_;
 };
 
 }  // namespace engine

@@ -46,6 +46,9 @@ private:
         std::vector<uint32_t> pixels;
     };
     std::vector<Region> regions_;
+    // The software renderer's own memory of the texture's texels (pitch in pixels), or null.
+    const uint32_t* texels_ = nullptr;
+    int texelPitch_ = 0;
     std::vector<uint8_t> staging_;  // pixels on their way into a GPU texture
     std::function<void()> finish_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "engine/platform/sdl/SoftwareRaster.h"
@@ -64,7 +65,38 @@ struct DrawCase {
 
 const Rect kLargePart{5, 9, 640, 600};
 
-class SoftwareScreenTest : public testing_support::EngineTest {};
+class SoftwareScreenTest : public testing_support::EngineTest {
+protected:
+    // Draws the scene with copies split and drawn straight into the screen, then with every copy left
+    // to the renderer whole; the pixels that differ.
+    size_t directAgainstRenderer(const RefPtr<Scene>& scene) {
+        Renderer* r = Engine::get().renderer();
+        Engine::get().director().runWithScene(scene);
+        Bitmap shot[2];
+        for (int split = 0; split < 2; ++split) {
+            r->setSplitCopies(split == 1);
+            Engine::get().director().mainLoop();
+            EXPECT_TRUE(platform_->capture(shot[split]));
+        }
+        r->setSplitCopies(true);
+        EXPECT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < std::min(shot[0].pixels.size(), shot[1].pixels.size()); ++i)
+            differ += shot[0].pixels[i] != shot[1].pixels[i];
+        return differ;
+    }
+};
+
+// Limits its children's drawing to its content rectangle.
+class ClipNode : public Node {
+public:
+    void visit(Renderer& r, const DrawState& parent) override {
+        Size s = getContentSize();
+        r.pushClip((parent.world * nodeToParentTransform()).applyRect({0, 0, s.width, s.height}));
+        Node::visit(r, parent);
+        r.popClip();
+    }
+};
 
 TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
     const DrawCase cases[] = {
@@ -196,6 +228,250 @@ TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
     }
     raster::setWideSteps(true);
     scene->removeAllChildren();
+}
+
+// Plain, tinted and faded copies, whole or of a part of the texture, scaled or not, clipped or partly
+// off the screen, from textures made whole or filled in later: drawn straight into the screen, each must
+// give the renderer's own pixels.
+TEST_F(SoftwareScreenTest, DirectCopiesMatchTheRenderer) {
+    enum class Art { noise, opaque, banded };
+    struct CopyCase {
+        const char* name;
+        Art art;
+        bool pending;  // the texture's pixels filled in after it was made, as sheets are
+        Rect part;     // of the 200 × 120 texture; empty: all of it
+        Vec2 at;       // of the bottom-left corner
+        float scale;
+        Color4B look;
+        Rect clip;  // empty: none
+    };
+    const Color4B plain{255, 255, 255, 255};
+    const CopyCase cases[] = {
+        {"plain", Art::noise, false, {}, {100, 300}, 1, plain, {}},
+        {"plain, filled in later", Art::noise, true, {}, {100, 300}, 1, plain, {}},
+        {"a part", Art::noise, true, {13, 7, 37, 41}, {251, 333}, 1, plain, {}},
+        {"one texel", Art::noise, false, {5, 5, 1, 1}, {3, 3}, 1, plain, {}},
+        {"odd widths", Art::noise, false, {1, 2, 7, 3}, {601, 1001}, 1, plain, {}},
+        {"partly off the left and bottom", Art::noise, false, {}, {-57, -33}, 1, plain, {}},
+        {"partly off the right and top", Art::noise, false, {}, {650, 1230}, 1, plain, {}},
+        {"one pixel column on the screen", Art::noise, false, {}, {719, 600}, 1, plain, {}},
+        {"one pixel row on the screen", Art::noise, false, {}, {300, -119}, 1, plain, {}},
+        {"off the screen", Art::noise, false, {}, {900, 600}, 1, plain, {}},
+        {"clipped", Art::noise, false, {}, {100, 300}, 1, plain, {150, 310, 61, 77}},
+        {"clipped away", Art::noise, false, {}, {100, 300}, 1, plain, {500, 310, 61, 77}},
+        {"tinted", Art::noise, true, {3, 4, 150, 99}, {123, 456}, 1, {200, 90, 10, 255}, {}},
+        {"faded", Art::noise, false, {}, {123, 456}, 1, {255, 255, 255, 128}, {}},
+        {"tinted and faded, clipped",
+         Art::noise,
+         false,
+         {},
+         {123, 456},
+         1,
+         {30, 255, 99, 7},
+         {130, 460, 90, 13}},
+        {"scaled up", Art::noise, false, {}, {50, 500}, 2.3f, plain, {}},
+        {"scaled down, a part", Art::noise, true, {20, 10, 101, 77}, {50, 500}, 0.6f, plain, {}},
+        {"scaled and faded", Art::noise, false, {}, {50, 500}, 1.7f, {255, 255, 255, 127}, {}},
+        {"scaled under a clip", Art::noise, false, {}, {50, 500}, 1.7f, plain, {60, 510, 200, 100}},
+        {"opaque", Art::opaque, false, {}, {333, 777}, 1, plain, {}},
+        {"opaque, filled in later, partly off",
+         Art::opaque,
+         true,
+         {10, 10, 180, 100},
+         {-20, 1200},
+         1,
+         plain,
+         {}},
+        {"opaque, scaled", Art::opaque, false, {}, {333, 777}, 1.25f, plain, {}},
+        {"opaque, tinted", Art::opaque, false, {}, {333, 777}, 1, {100, 200, 250, 255}, {}},
+        {"opaque, clipped", Art::opaque, false, {}, {333, 777}, 1, plain, {340, 780, 17, 19}},
+        {"opaque rows and others", Art::banded, false, {}, {10, 20}, 1, plain, {}},
+        {"opaque rows and others, a part, clipped",
+         Art::banded,
+         true,
+         {0, 15, 190, 90},
+         {10, 20},
+         1,
+         plain,
+         {0, 40, 720, 50}},
+    };
+    constexpr int kArtW = 200, kArtH = 120;
+    Renderer* r = Engine::get().renderer();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 5)));
+    backdrop->setAnchorPoint({0, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap bmp = noise(kArtW, kArtH, 6);
+        for (int y = 0; y < kArtH; ++y)
+            for (int x = 0; x < kArtW; ++x) {
+                uint8_t& a = bmp.pixels[(size_t(y) * kArtW + size_t(x)) * 4 + 3];
+                bool band = y % 40 < 20;
+                if (c.art == Art::opaque || (c.art == Art::banded && band)) a = 255;
+            }
+        RefPtr<Texture> art;
+        if (c.pending) {
+            art = r->createPendingTexture(kArtW, kArtH, "");
+            uint8_t* px = nullptr;
+            int pitch = 0;
+            ASSERT_TRUE(r->beginPixels(art.get(), px, pitch));
+            for (int y = 0; y < kArtH; ++y)
+                std::memcpy(px + size_t(y) * size_t(pitch), bmp.pixels.data() + size_t(y) * kArtW * 4,
+                            kArtW * 4);
+            r->finishTexture(art.get(), OpaqueMask(px, kArtW, kArtH, pitch));
+        } else {
+            art = r->createTexture(bmp);
+        }
+        auto scene = Scene::create();
+        scene->addChild(backdrop);
+        RefPtr<Node> parent = scene;
+        if (c.clip.size.width > 0) {
+            auto clip = RefPtr<Node>(new ClipNode);
+            clip->setPosition(c.clip.origin);
+            clip->setContentSize(c.clip.size);
+            scene->addChild(clip);
+            parent = clip;
+        }
+        auto top = Sprite::createWithTexture(art);
+        if (c.part.size.width > 0) top->setTextureRect(c.part);
+        top->setAnchorPoint({0, 0});
+        top->setPosition(c.at - parent->getPosition());
+        top->setScale(c.scale);
+        top->setColor({c.look.r, c.look.g, c.look.b});
+        top->setOpacity(c.look.a);
+        parent->addChild(top);
+        EXPECT_EQ(directAgainstRenderer(scene), 0u);
+        scene->removeAllChildren();
+    }
+}
+
+// The screen's clear is left out when the first draw covers the screen with opaque pixels; each frame
+// must still be what clearing and drawing gives, whatever the frame before left on the screen.
+TEST_F(SoftwareScreenTest, ClearsLeftOutOnlyUnderOpaqueCovers) {
+    struct CoverCase {
+        const char* name;
+        Size size;      // of the first draw, at the bottom-left corner
+        uint8_t alpha;  // of its texels
+        Color3B tint;
+        bool clipped;
+    };
+    const CoverCase cases[] = {
+        {"opaque, the whole screen", {kW, kH}, 255, {255, 255, 255}, false},
+        {"opaque, larger than the screen", {kW + 30, kH + 30}, 255, {255, 255, 255}, false},
+        {"opaque, one column short", {kW - 1, kH}, 255, {255, 255, 255}, false},
+        {"opaque, one row short", {kW, kH - 1}, 255, {255, 255, 255}, false},
+        {"translucent, the whole screen", {kW, kH}, 254, {255, 255, 255}, false},
+        {"opaque and tinted", {kW, kH}, 255, {200, 100, 0}, false},
+        {"opaque under a clip", {kW, kH}, 255, {255, 255, 255}, true},
+    };
+    Renderer* r = Engine::get().renderer();
+    // What the frame before leaves on the screen.
+    auto before = Scene::create();
+    auto mess = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 7)));
+    mess->setAnchorPoint({0, 0});
+    before->addChild(mess);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap art = noise(int(c.size.width), int(c.size.height), 8);
+        for (size_t i = 3; i < art.pixels.size(); i += 4) art.pixels[i] = c.alpha;
+        auto scene = Scene::create();
+        auto cover = Sprite::createWithTexture(r->createTexture(art));
+        cover->setAnchorPoint({0, 0});
+        cover->setColor(c.tint);
+        RefPtr<Node> parent = scene;
+        if (c.clipped) {
+            parent = RefPtr<Node>(new ClipNode);
+            parent->setContentSize({kW, kH - 10});
+            scene->addChild(parent);
+        }
+        parent->addChild(cover);
+        // Drawn after the cover: a cleared-late screen would wipe it.
+        auto dim = Sprite::createRect({300, 200}, {10, 200, 30});
+        dim->setPosition(360, 640);
+        dim->setOpacity(150);
+        scene->addChild(dim);
+
+        Engine::get().director().runWithScene(before);
+        Engine::get().director().mainLoop();
+        Engine::get().director().runWithScene(scene);
+        Engine::get().director().mainLoop();
+        Bitmap direct;
+        ASSERT_TRUE(platform_->capture(direct));
+
+        auto target = RenderTexture::create(kW, kH);
+        ASSERT_TRUE(target);
+        target->clear({0, 0, 0, 255});
+        target->render(scene.get());
+        Bitmap drawn;
+        ASSERT_TRUE(target->readPixels(drawn));
+        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
+// A blended copy right over an opaque copy of the same rectangle is drawn from their kept result on later
+// frames; any change to either, or a draw between them, must show.
+TEST_F(SoftwareScreenTest, BlendsOverOpaqueCopiesMatchTheRenderer) {
+    enum class Change { none, drawBetween, otherUnder, otherOver, movedOver };
+    struct LayerCase {
+        const char* name;
+        Vec2 at;  // of both copies' bottom-left corner
+        Size size;
+        Change change;  // between the frame that keeps the result and the one compared
+    };
+    const LayerCase cases[] = {
+        {"the whole screen", {0, 0}, {kW, kH}, Change::none},
+        {"partly off the screen", {-50, 900}, {600, 700}, Change::none},
+        {"a draw between them", {0, 0}, {kW, kH}, Change::drawBetween},
+        {"another opaque copy under", {0, 0}, {kW, kH}, Change::otherUnder},
+        {"another copy over", {0, 0}, {kW, kH}, Change::otherOver},
+        {"the copy over moved", {10, 20}, {500, 500}, Change::movedOver},
+    };
+    Renderer* r = Engine::get().renderer();
+    auto opaqueNoise = [](int w, int h, unsigned seed) {
+        Bitmap b = noise(w, h, seed);
+        for (size_t i = 3; i < b.pixels.size(); i += 4) b.pixels[i] = 255;
+        return b;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = int(c.size.width), h = int(c.size.height);
+        auto under = Sprite::createWithTexture(r->createTexture(opaqueNoise(w, h, 9)));
+        auto otherUnder = Sprite::createWithTexture(r->createTexture(opaqueNoise(w, h, 11)));
+        auto between = Sprite::createRect({40, 40}, {255, 0, 0});
+        auto over = Sprite::createWithTexture(r->createTexture(noise(w, h, 10)));
+        auto otherOver = Sprite::createWithTexture(r->createTexture(noise(w, h, 12)));
+        auto scene = Scene::create();
+        for (Sprite* sp : {under.get(), otherUnder.get(), between.get(), over.get(), otherOver.get()}) {
+            sp->setAnchorPoint({0, 0});
+            sp->setPosition(c.at);
+            scene->addChild(RefPtr<Node>(sp));
+        }
+        between->setPosition(c.at + Vec2{100, 100});
+        for (Sprite* sp : {otherUnder.get(), between.get(), otherOver.get()}) sp->setVisible(false);
+        Engine::get().director().runWithScene(scene);
+        Engine::get().director().mainLoop();  // keeps the result
+        switch (c.change) {
+            case Change::none:
+                break;
+            case Change::drawBetween:
+                between->setVisible(true);
+                break;
+            case Change::otherUnder:
+                under->setVisible(false);
+                otherUnder->setVisible(true);
+                break;
+            case Change::otherOver:
+                over->setVisible(false);
+                otherOver->setVisible(true);
+                break;
+            case Change::movedOver:
+                over->setPosition(c.at + Vec2{1, 0});
+                break;
+        }
+        EXPECT_EQ(directAgainstRenderer(scene), 0u);
+    }
 }
 
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others

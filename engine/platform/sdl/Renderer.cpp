@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/platform/sdl/SoftwareRaster.h"
 
@@ -22,6 +23,12 @@ constexpr size_t kScaledCachePixels = 3 * 1024 * 1024;
 constexpr uint64_t kScaledKeepFrames = 120;
 // Opaque runs of fewer rows are blended with their neighbours rather than drawn apart.
 constexpr int kSplitMinRows = 16;
+// Blended copies over an opaque copy of the same rectangle kept as their result: only copies of at least
+// this many pixels, at most this many pixels in all.
+constexpr size_t kLayerMinPixels = 256 * 256;
+constexpr size_t kLayerCachePixels = 2 * 1024 * 1024;
+constexpr uintptr_t kPageBytes = 4096;
+constexpr size_t kPagePixels = kPageBytes / 4;
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -52,6 +59,39 @@ struct Renderer::ScaledCache {
     }
 };
 
+// A blended copy drawn right over an opaque copy of the same rectangle gives the same pixels every time
+// (textures do not change): the two are kept as their result in the headless screen, which is then
+// copied in place of the blend.
+struct Renderer::LayerCache {
+    struct Copy {
+        RefPtr<Texture> texture;  // null: none
+        PixelRect src;
+        int x, y;
+        bool same(const Copy& o) const {
+            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+                   src.h == o.src.h && x == o.x && y == o.y;
+        }
+    };
+    struct Entry {
+        Copy under, over;
+        raster::SourcePixels area;  // the screen part they cover (data unused)
+        std::vector<uint32_t> pixels;
+        size_t offset;  // of the first kept pixel in pixels
+        uint64_t used;
+    };
+    Copy last, previous;  // the opaque copy just drawn into the screen, and the one before this draw
+    std::vector<Entry> entries;
+    size_t pixels = 0;
+    void drop(size_t i) {
+        pixels -= entries[i].pixels.size() - kPagePixels;
+        entries.erase(entries.begin() + long(i));
+    }
+    void dropUnused(uint64_t frame) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (frame - entries[i].used > kScaledKeepFrames) drop(i);
+    }
+};
+
 Texture::~Texture() {
     if (handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
 }
@@ -59,8 +99,10 @@ Texture::~Texture() {
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         scaled_ = std::make_unique<ScaledCache>();
+        layers_ = std::make_unique<LayerCache>();
+    }
 }
 
 void Renderer::setFillBlending(bool blend) {
@@ -131,6 +173,7 @@ void Renderer::outputSize(int& w, int& h) const {
 }
 
 void Renderer::setViewport(const Rect& pixels) {
+    finishClear();
     viewport_ = pixels;
     if (!targets_.empty() || screen_) return;
     SDL_Rect r{int(pixels.origin.x), int(pixels.origin.y), int(pixels.size.width), int(pixels.size.height)};
@@ -140,6 +183,10 @@ void Renderer::setViewport(const Rect& pixels) {
 Vec2 Renderer::toPixels(Vec2 p) const {
     int w, h;
     outputSize(w, h);
+    return toPixels(p, w, h);
+}
+
+Vec2 Renderer::toPixels(Vec2 p, int w, int h) const {
     Size d = targets_.empty() ? design_ : targets_.back().design;
     return {p.x * w / d.width, (d.height - p.y) * h / d.height};
 }
@@ -148,21 +195,53 @@ void Renderer::clear(Color4B c) {
     if (targets_.empty()) {
         ++frame_;
         if (scaled_) scaled_->dropUnused(frame_);
+        if (layers_) layers_->dropUnused(frame_), layers_->last = {};
+    }
+    // The headless screen's clear waits for the first draw: one that covers the screen with opaque
+    // pixels makes it needless.
+    if (targets_.empty() && drawingToSoftwareScreen()) {
+        clearPending_ = true;
+        clearColor_ = c;
+        return;
     }
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
     SDL_RenderClear(sdl(r_));
 }
 
+void Renderer::finishClear() const {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(sdl(r_), clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(sdl(r_));
+}
+
 void Renderer::present() {
+    finishClear();
     SDL_RenderPresent(sdl(r_));
 }
 
 void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Color4B color) {
     if (color.a == 0) return;
     if (tex) tex->ensureReady();
+    int outW, outH;
+    outputSize(outW, outH);
     Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i], outW, outH);
     ++drawCalls_;
+    if (layers_) layers_->previous = std::exchange(layers_->last, {});
+    // A quad without area or wholly off the target covers no pixel.
+    float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+          maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+          maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (!(minX < maxX && minY < maxY) || maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH))
+        return;
+    if (clearPending_) {
+        if (coversScreen(tex, src, p, outW, outH, color))
+            clearPending_ = false;  // this quad overwrites every pixel the clear would
+        else
+            finishClear();
+    }
     SDL_Texture* t = tex ? static_cast<SDL_Texture*>(tex->handle()) : nullptr;
 
     // Axis-aligned, unflipped quads take the fast copy path; anything else goes through geometry.
@@ -198,26 +277,11 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         if (built) restoreTarget();
         bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
                          color.b != kOpaqueAlpha;
-        // A tinted or faded stretched copy: its kept scaled image drawn straight into the screen.
-        if (scaled && modulated && !opaque && splitCopies_ && drawingToSoftwareScreen()) {
-            if (scaledTexels->empty()) {
-                std::vector<uint32_t> px(size_t(w) * size_t(h));
-                SDL_SetRenderTarget(sdl(r_), scaled);
-                bool ok =
-                    SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
-                restoreTarget();
-                if (ok) *scaledTexels = std::move(px);
-            }
-            if (!scaledTexels->empty()) {
-                SDL_RenderFlush(sdl(r_));
-                raster::blendCopy(softwareScreen(), {scaledTexels->data(), 0, 0, w, h, w}, int(x0), int(y0),
-                                  color);
-                return;
-            }
-        }
-        // Tinted or faded copies take the renderer's slow general blit: drawn here with its arithmetic.
-        if (modulated && !opaque && !stretched && splitCopies_ &&
-            blendCopyDirect(tex, s.x, s.y, s.w, s.h, int(x0), int(y0), color))
+        // Copies into the software screen are drawn here with the renderer's arithmetic for each kind;
+        // only opaque tinted copies are left to it.
+        if (splitCopies_ && drawingToSoftwareScreen() && !(opaque && modulated) &&
+            copyDirect(tex, {s.x, s.y, s.w, s.h}, scaled, scaledTexels, w, h, int(x0), int(y0), opaque,
+                       color))
             return;
         SDL_Texture* from = scaled ? scaled : t;
         SDL_SetTextureColorMod(from, color.r, color.g, color.b);
@@ -261,6 +325,22 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
     SDL_RenderGeometry(sdl(r_), t, v, 4, indices, 6);
 }
 
+bool Renderer::coversScreen(Texture* tex, const Rect& src, const Vec2 p[4], int w, int h,
+                            Color4B color) const {
+    bool axisAligned = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[2].x) < 0.01f &&
+                       std::fabs(p[1].x - p[3].x) < 0.01f && std::fabs(p[2].y - p[3].y) < 0.01f &&
+                       p[1].x > p[0].x && p[2].y < p[0].y;
+    if (!axisAligned || !clips_.empty() || std::round(p[2].x) > 0 || std::round(p[2].y) > 0 ||
+        std::round(p[1].x) < float(w) || std::round(p[0].y) < float(h))
+        return false;
+    if (!tex) return color.a == kOpaqueAlpha;
+    bool white = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
+                 color.a == kOpaqueAlpha;
+    return white && !tex->isRenderTarget() &&
+           tex->opaqueMask().opaque(int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                                    int(std::lround(src.size.width)), int(std::lround(src.size.height)));
+}
+
 raster::Pixels Renderer::softwareScreen() const {
     raster::Pixels p{static_cast<uint32_t*>(softPixels_), softWidth_, softHeight_, softPitch_ / 4};
     if (!clips_.empty()) {
@@ -278,16 +358,107 @@ bool Renderer::blendFillDirect(int x, int y, int w, int h, Color4B color) {
     return true;
 }
 
-bool Renderer::blendCopyDirect(Texture* tex, int sx, int sy, int w, int h, int x, int y, Color4B color) {
-    SDL_Rect s{sx, sy, w, h};
-    if (!drawingToSoftwareScreen() || tex->isRenderTarget() || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
-        s.x + s.w > tex->width() || s.y + s.h > tex->height())
-        return false;
-    const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
-    if (!texels) return false;
+bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
+                          std::vector<uint32_t>* scaledTexels, int w, int h, int x, int y, bool opaque,
+                          Color4B color) {
+    if (tex->isRenderTarget() || w <= 0 || h <= 0) return false;
+    raster::SourcePixels from;
+    bool stretched = w != s.w || h != s.h;
+    if (stretched) {
+        // The kept scaled image, read back once.
+        if (!scaledTexture) return false;
+        if (scaledTexels->empty()) {
+            std::vector<uint32_t> px(size_t(w) * size_t(h));
+            SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(scaledTexture));
+            bool ok = SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) == 0;
+            restoreTarget();
+            if (!ok) return false;
+            *scaledTexels = std::move(px);
+        }
+        from = {scaledTexels->data(), 0, 0, w, h, w};
+    } else {
+        if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tex->width() ||
+            s.y + s.h > tex->height())
+            return false;
+        if (tex->texels_) {
+            from = {tex->texels_ + size_t(s.y) * size_t(tex->texelPitch_) + size_t(s.x),
+                    s.x,
+                    s.y,
+                    s.w,
+                    s.h,
+                    tex->texelPitch_};
+        } else {
+            const void* texels = textureRegion(tex, s.x, s.y, s.w, s.h);
+            if (!texels) return false;
+            from = {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w};
+        }
+    }
     SDL_RenderFlush(sdl(r_));
-    raster::blendCopy(softwareScreen(), {static_cast<const uint32_t*>(texels), s.x, s.y, s.w, s.h, s.w}, x, y,
-                      color);
+    raster::Pixels screen = softwareScreen();
+    bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
+                     color.b != kOpaqueAlpha;
+    if (!opaque && !modulated && !stretched && clips_.empty() && layers_ && layerOver(tex, s, x, y, from))
+        return true;
+    if (opaque) {
+        raster::plainCopy(screen, from, x, y);
+        if (layers_ && !stretched && clips_.empty()) layers_->last = {RefPtr<Texture>(tex), s, x, y};
+    } else if (modulated) {
+        raster::blendCopy(screen, from, x, y, color);
+    } else if (!stretched && s.h >= kSplitMinRows * 2) {
+        // Mostly opaque art: its opaque rows are copied, only the others blended.
+        for (const auto& run : tex->opaqueMask().rowRuns(s.x, s.y, s.w, s.h, kSplitMinRows)) {
+            raster::SourcePixels part = from;
+            part.data += size_t(run.y) * size_t(from.pitch);
+            part.y += run.y, part.height = run.h;
+            if (run.opaque)
+                raster::plainCopy(screen, part, x, y + run.y);
+            else
+                raster::alphaCopy(screen, part, x, y + run.y);
+        }
+    } else {
+        raster::alphaCopy(screen, from, x, y);
+    }
+    return true;
+}
+
+bool Renderer::layerOver(Texture* tex, const PixelRect& s, int x, int y, const raster::SourcePixels& from) {
+    LayerCache& c = *layers_;
+    LayerCache::Copy over{RefPtr<Texture>(tex), s, x, y};
+    const LayerCache::Copy& under = c.previous;
+    if (!under.texture || under.x != x || under.y != y || under.src.w != s.w || under.src.h != s.h ||
+        size_t(s.w) * size_t(s.h) < kLayerMinPixels)
+        return false;
+    raster::Pixels screen = softwareScreen();
+    for (auto& e : c.entries)
+        if (e.under.same(under) && e.over.same(over)) {
+            e.used = frame_;
+            raster::plainCopy(screen,
+                              {e.pixels.data() + e.offset, 0, 0, e.area.width, e.area.height, e.area.width},
+                              e.area.x, e.area.y);
+            return true;
+        }
+    raster::alphaCopy(screen, from, x, y);
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + s.w, screen.width), y1 = std::min(y + s.h, screen.height);
+    size_t need = x0 < x1 && y0 < y1 ? size_t(x1 - x0) * size_t(y1 - y0) : 0;
+    if (need == 0 || need > kLayerCachePixels) return true;
+    while (!c.entries.empty() && c.pixels + need > kLayerCachePixels) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < c.entries.size(); ++i)
+            if (c.entries[i].used < c.entries[oldest].used) oldest = i;
+        c.drop(oldest);
+    }
+    LayerCache::Entry e{under, over, {nullptr, x0, y0, x1 - x0, y1 - y0, x1 - x0}, {}, 0, frame_};
+    // Copies whose source and destination lie a whole number of pages apart (less a little) run several
+    // times slower: the kept pixels start half a page off the screen's.
+    e.pixels.resize(need + kPagePixels);
+    uintptr_t to = uintptr_t(screen.data + size_t(y0) * size_t(screen.pitch) + size_t(x0));
+    e.offset = ((to - uintptr_t(e.pixels.data()) - kPageBytes / 2) & (kPageBytes - 1)) / 4;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(e.pixels.data() + e.offset + size_t(row - y0) * size_t(x1 - x0),
+                    screen.data + size_t(row) * size_t(screen.pitch) + x0, size_t(x1 - x0) * 4);
+    c.pixels += need;
+    c.entries.push_back(std::move(e));
     return true;
 }
 
@@ -303,13 +474,16 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     int x0 = std::max(0, int(std::floor(src.minX())) - 1), y0 = std::max(0, int(std::floor(src.minY())) - 1);
     int x1 = std::min(tex->width(), int(std::ceil(src.maxX())) + 1);
     int y1 = std::min(tex->height(), int(std::ceil(src.maxY())) + 1);
-    // Untinted and opaque, the texels are kept premultiplied, as blending takes them.
+    // Untinted and opaque, the texels are kept premultiplied, as blending takes them; tinted or faded,
+    // they are read where the software renderer keeps them, if it does.
     bool premultiplied = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
                          color.a == kOpaqueAlpha;
-    const void* texels = textureRegion(tex, x0, y0, x1 - x0, y1 - y0, premultiplied);
-    if (!texels) return false;
-    raster::SourcePixels region{
-        static_cast<const uint32_t*>(texels), x0, y0, x1 - x0, y1 - y0, x1 - x0, premultiplied};
+    bool kept = !premultiplied && tex->texels_;
+    const void* texels = kept ? tex->texels_ + size_t(y0) * size_t(tex->texelPitch_) + size_t(x0)
+                              : textureRegion(tex, x0, y0, x1 - x0, y1 - y0, premultiplied);
+    if (!texels || x0 >= x1 || y0 >= y1) return false;
+    raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0,           y0, x1 - x0, y1 - y0,
+                                kept ? tex->texelPitch_ : x1 - x0,    premultiplied};
     if (!raster::samplesDirectly(region, d[0], d[1], d[2], s[0], s[1], s[2]) ||
         !raster::samplesDirectly(region, d[2], d[1], d[3], s[2], s[1], s[3]))
         return false;
@@ -353,6 +527,8 @@ void Renderer::restoreTarget() {
 }
 
 void Renderer::setSoftwareScreen(void* pixels, int w, int h, int pitchBytes) {
+    if (layers_) layers_->last = {};
+    finishClear();
     softPixels_ = pixels;
     softWidth_ = w, softHeight_ = h, softPitch_ = pitchBytes;
 }
@@ -400,12 +576,15 @@ void Renderer::applyClip() {
 }
 
 void Renderer::setScreen(const RefPtr<Texture>& screen) {
+    if (layers_) layers_->last = {};
+    finishClear();
     screen_ = screen;
     if (targets_.empty())
         SDL_SetRenderTarget(sdl(r_), screen ? static_cast<SDL_Texture*>(screen->handle()) : nullptr);
 }
 
 void Renderer::pushTarget(Texture* target, Size design) {
+    finishClear();
     targets_.push_back({target, design, std::move(clips_)});
     clips_.clear();
     SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(target->handle()));
@@ -420,6 +599,7 @@ void Renderer::popTarget() {
 }
 
 bool Renderer::readPixels(Bitmap& out) const {
+    finishClear();
     int w, h;
     outputSize(w, h);
     out.width = w;
@@ -438,13 +618,24 @@ bool Renderer::readPixels(Bitmap& out) const {
 
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
     if (bmp.width <= 0 || bmp.height <= 0) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
+    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
+                                       scaled_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       bmp.width, bmp.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
+    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
+    void* locked = nullptr;
+    int pitch = 0;
+    if (scaled_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        for (int y = 0; y < bmp.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch),
+                        bmp.pixels.data() + size_t(y) * size_t(bmp.width) * 4, size_t(bmp.width) * 4);
+        SDL_UnlockTexture(t);
+        keepTexels(tex.get(), locked, pitch);
+    } else {
+        SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
     tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
     return tex;
 }
@@ -469,6 +660,7 @@ bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
     void* locked = nullptr;
     if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         pixels = static_cast<uint8_t*>(locked);
+        keepTexels(tex, locked, pitch);
         return true;
     }
     tex->staging_.assign(size_t(w) * size_t(h) * 4, 0);
@@ -487,6 +679,14 @@ void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
         std::vector<uint8_t>().swap(tex->staging_);
     }
     tex->opaque_ = std::move(opaque);
+}
+
+// The software renderer's streaming texture is the very memory it draws from, and stays where it is:
+// direct copies read their texels there.
+void Renderer::keepTexels(Texture* tex, void* pixels, int pitchBytes) {
+    if (pitchBytes % 4 != 0) return;
+    tex->texels_ = static_cast<const uint32_t*>(pixels);
+    tex->texelPitch_ = pitchBytes / 4;
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -177,16 +178,126 @@ inline void blendTexel(uint32_t* out, uint32_t texel, Color4B c, bool modColor, 
 }
 }  // namespace
 
+namespace {
+// The part of the screen a copy of src to (x, y) covers, inside the clip; false when none.
+bool copyArea(const Pixels& dst, const SourcePixels& src, int x, int y, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
+    x1 = std::min({x + src.width, dst.width, dst.clipX + dst.clipW}),
+    y1 = std::min({y + src.height, dst.height, dst.clipY + dst.clipH});
+    return x0 < x1 && y0 < y1;
+}
+
+// One texel blended over d as the plain blended copy does: transparent texels leave d, opaque ones
+// replace it, others give s × a / 256 + d × (255 - a) / 256 per channel with the source's alpha as 255.
+inline uint32_t alphaTexel(uint32_t s, uint32_t d) {
+    unsigned a = s >> 24;
+    if (a == 0) return d;
+    if (a == kFull) return s;
+    unsigned inv = kFull - a;
+    Rgba sv = unpack(s), dv = unpack(d);
+    return pack(((sv.r * a) >> 8) + ((dv.r * inv) >> 8), ((sv.g * a) >> 8) + ((dv.g * inv) >> 8),
+                ((sv.b * a) >> 8) + ((dv.b * inv) >> 8), ((kFull * a) >> 8) + ((dv.a * inv) >> 8));
+}
+
+#if defined(__SSE2__)
+// Each pixel's alpha spread over its four 16-bit lanes.
+inline __m128i spreadAlpha(__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+const __m128i kAlphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+const __m128i kColorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+constexpr int kAllLanes = 0xffff;  // a movemask with every byte set
+
+// Four pixels of alphaTexel.
+inline __m128i alphaFour(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(short(kFull));
+    auto half = [&](__m128i sv, __m128i dv) {
+        __m128i a = spreadAlpha(sv);
+        sv = _mm_or_si128(_mm_and_si128(sv, kColorLanes), kAlphaLanes);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(full, a)), 8));
+    };
+    __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                     half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    __m128i a = _mm_srli_epi32(s, 24);
+    __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128()), solid = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    mixed = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, mixed));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+}
+
+// Four pixels of blendTexel, tinted and faded by the lanes of tint (r g b a twice).
+inline __m128i blendFour(__m128i s, __m128i d, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(short(kFull));
+    auto half = [&](__m128i sv, __m128i dv) {
+        sv = div255(_mm_mullo_epi16(sv, tint));
+        __m128i a = spreadAlpha(sv);
+        // Colours times alpha, alpha kept: the alpha lane is multiplied by 255.
+        __m128i m = _mm_or_si128(_mm_and_si128(a, kColorLanes), kAlphaLanes);
+        return _mm_add_epi16(div255(_mm_mullo_epi16(sv, m)),
+                             div255(_mm_mullo_epi16(dv, _mm_sub_epi16(full, a))));
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                            half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
+#endif
+}  // namespace
+
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c) {
-    int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
-    int x1 = std::min({x + src.width, dst.width, dst.clipX + dst.clipW}),
-        y1 = std::min({y + src.height, dst.height, dst.clipY + dst.clipH});
+    int x0, y0, x1, y1;
+    if (!copyArea(dst, src, x, y, x0, y0, x1, y1)) return;
     bool modColor = c.r != kFull || c.g != kFull || c.b != kFull, modAlpha = c.a != kFull;
+#if defined(__SSE2__)
+    const __m128i tint = _mm_setr_epi16(short(c.r), short(c.g), short(c.b), short(c.a), short(c.r),
+                                        short(c.g), short(c.b), short(c.a));
+#endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* out = dst.data + size_t(row) * size_t(dst.pitch);
         const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
-        for (int col = x0; col < x1; ++col) blendTexel(out + col, in[col], c, modColor, modAlpha);
+        int col = x0;
+#if defined(__SSE2__)
+        // Tinting and fading by 255 leave a texel as it is, and so do transparent texels' blends: one
+        // formula serves every texel.
+        for (; col + 4 <= x1; col += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + col));
+            __m128i* o = reinterpret_cast<__m128i*>(out + col);
+            _mm_storeu_si128(o, blendFour(s, _mm_loadu_si128(o), tint));
+        }
+#endif
+        for (; col < x1; ++col) blendTexel(out + col, in[col], c, modColor, modAlpha);
     }
+}
+
+void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y) {
+    int x0, y0, x1, y1;
+    if (!copyArea(dst, src, x, y, x0, y0, x1, y1)) return;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = dst.data + size_t(row) * size_t(dst.pitch);
+        const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
+        int col = x0;
+#if defined(__SSE2__)
+        // Four transparent texels leave the screen as it is, four opaque ones replace it.
+        for (; col + 4 <= x1; col += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + col));
+            __m128i* o = reinterpret_cast<__m128i*>(out + col);
+            __m128i a = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == kAllLanes) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == kAllLanes) {
+                _mm_storeu_si128(o, s);
+                continue;
+            }
+            _mm_storeu_si128(o, alphaFour(s, _mm_loadu_si128(o)));
+        }
+#endif
+        for (; col < x1; ++col) out[col] = alphaTexel(in[col], out[col]);
+    }
+}
+
+void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y) {
+    int x0, y0, x1, y1;
+    if (!copyArea(dst, src, x, y, x0, y0, x1, y1)) return;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(dst.data + size_t(row) * size_t(dst.pitch) + x0,
+                    src.data + size_t(row - y) * size_t(src.pitch) + (x0 - x), size_t(x1 - x0) * 4);
 }
 
 namespace {

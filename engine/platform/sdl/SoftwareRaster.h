@@ -1,7 +1,7 @@
 // Drawing straight into the pixels of the software screen (four bytes a pixel, R G B A in memory), with
 // the rasteriser's own arithmetic, so that the pixels match the renderer's bit for bit: blended fills,
-// and textured triangles sampled per pixel (rotated and mirrored quads). Only the pixels a shape covers
-// are visited, and fully transparent texels are skipped.
+// copies, and textured triangles sampled per pixel (rotated and mirrored quads). Only the pixels a shape
+// covers are visited, and fully transparent texels are skipped.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,13 @@ void premultiply(uint32_t* texels, size_t n);
 // Whether the triangle with screen corners d (as for blendTriangle) and texture corners s is drawn here:
 // every sampled texel lies in src and its texel arithmetic fits.
 bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2);
+
+// The whole of src blended unscaled with its top-left at (x, y), neither tinted nor faded, as the
+// renderer's plain blended copy does (its arithmetic divides by 256, not 255).
+void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
+
+// The whole of src copied unblended with its top-left at (x, y).
+void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
 // uniform vertex colour c. Walks the triangle's rows, four or eight pixels a step. Premultiplied

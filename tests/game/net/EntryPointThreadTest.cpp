@@ -20,7 +20,7 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
     m.MultiDataInit();
     constexpr int kRoundsPerFrame = 20;
     std::atomic<bool> done{false};
-    std::atomic<int> framesRun{0};
+    std::atomic<int> framesRun{0}, roundsPosted{0};
 
     Celloma_setUuid("id-start");
     Celloma_setGooPlayOppName(reinterpret_cast<const int8_t*>("id-start"), 8);
@@ -40,6 +40,7 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
             Celloma_setReward(signIn, 2, i);
             Celloma_setGooPlayOppName(reinterpret_cast<const int8_t*>(id.data()), int(id.size()));
             if (i % 500 == 0) Celloma_setCountryLang("kr", i % 16);
+            roundsPosted = i + 1;
         }
         done = true;
     });
@@ -48,6 +49,9 @@ TEST_F(BridgeThreads, EntryPointsFromASecondThreadWhileFramesRun) {
     while (!done) {
         frames(1);
         ++framesRun;
+        // Frames without drawing cost next to nothing: each waits for the host's rounds of the frame
+        // before it, so that calls pile up between frames as well as land during them.
+        while (!done && roundsPosted < (framesRun - 1) * kRoundsPerFrame) std::this_thread::yield();
         longest = std::max(longest, m.messageQueue.size());
         EXPECT_EQ(m.uuid.rfind("id-", 0), 0u);
         EXPECT_EQ(m.enemyName.rfind("id-", 0), 0u);
