@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
 
 using namespace engine;
@@ -62,6 +63,39 @@ void BM_Frame1000SpritesAnd100Labels(benchmark::State& state) {
 }
 // Arg 0: still sprites; arg 1: a tenth of them rotating (rotated quads take the slow textured-triangle path).
 BENCHMARK(BM_Frame1000SpritesAnd100Labels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One large effect from a sheet turning over a still backdrop, as on the result screen (arg 0: its rays)
+// and the package offer (arg 1: its glow): the rotated-texture path with little else in the frame.
+void BM_TurningEffect(benchmark::State& state) {
+    struct Effect {
+        const char* sheet;
+        const char* frame;
+        Vec2 at;
+    };
+    const Effect effects[] = {{"plist/result.plist", "reeffect.png", {360, 810}},
+                              {"plist/popup.plist", "speffect.png", {360, 780}}};
+    const Effect& e = effects[state.range(0)];
+    startEngine();
+    if (!Engine::get().frames().addSpriteFramesWithFile(e.sheet)) {
+        state.SkipWithError("the sheet did not load");
+        Engine::shutdown();
+        return;
+    }
+    auto scene = Scene::create();
+    auto backdrop = Sprite::createRect({720, 1280}, {40, 60, 70});
+    backdrop->setAnchorPoint({0, 0});
+    scene->addChild(backdrop);
+    auto effect = Sprite::createWithSpriteFrameName(e.frame);
+    effect->setPosition(e.at);
+    effect->runAction(RepeatForever::create(RotateBy::create(5, 360)));
+    scene->addChild(effect);
+    auto& d = Engine::get().director();
+    d.runWithScene(scene);
+    d.mainLoop();
+    for (auto _ : state) d.mainLoop();
+    Engine::shutdown();
+}
+BENCHMARK(BM_TurningEffect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {

@@ -107,7 +107,8 @@ private:
     // their kept result, or drawn and kept; false when it is not one.
     bool layerOver(Texture* tex, const PixelRect& src, int x, int y, const raster::SourcePixels& from);
     bool drawTrianglesDirect(Texture* tex, const Rect& src, const void* vertices, Color4B color);
-    const void* textureRegion(Texture* tex, int x, int y, int w, int h);  // texels, or null
+    // Texels, or null; premultiplied: with their colour multiplied by their alpha.
+    const void* textureRegion(Texture* tex, int x, int y, int w, int h, bool premultiplied = false);
     void restoreTarget();
     void finishClear() const;  // the screen's clear, when it still waits
     // Whether the quad (corners in pixels) leaves no pixel of the w × h target unwritten and none blended.

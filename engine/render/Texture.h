@@ -42,6 +42,7 @@ private:
     OpaqueMask opaque_;
     struct Region {  // texels read back once, for drawing straight into the software screen
         int x, y, w, h;
+        bool premultiplied;
         std::vector<uint32_t> pixels;
     };
     std::vector<Region> regions_;

@@ -474,10 +474,18 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     int x0 = std::max(0, int(std::floor(src.minX())) - 1), y0 = std::max(0, int(std::floor(src.minY())) - 1);
     int x1 = std::min(tex->width(), int(std::ceil(src.maxX())) + 1);
     int y1 = std::min(tex->height(), int(std::ceil(src.maxY())) + 1);
-    const void* texels = textureRegion(tex, x0, y0, x1 - x0, y1 - y0);
-    if (!texels) return false;
-    raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0, y0, x1 - x0, y1 - y0, x1 - x0};
-    if (!raster::samplesWithin(region, s[0], s[1], s[2]) || !raster::samplesWithin(region, s[2], s[1], s[3]))
+    // Untinted and opaque, the texels are kept premultiplied, as blending takes them; tinted or faded,
+    // they are read where the software renderer keeps them, if it does.
+    bool premultiplied = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
+                         color.a == kOpaqueAlpha;
+    bool kept = !premultiplied && tex->texels_;
+    const void* texels = kept ? tex->texels_ + size_t(y0) * size_t(tex->texelPitch_) + size_t(x0)
+                              : textureRegion(tex, x0, y0, x1 - x0, y1 - y0, premultiplied);
+    if (!texels || x0 >= x1 || y0 >= y1) return false;
+    raster::SourcePixels region{static_cast<const uint32_t*>(texels), x0,           y0, x1 - x0, y1 - y0,
+                                kept ? tex->texelPitch_ : x1 - x0,    premultiplied};
+    if (!raster::samplesDirectly(region, d[0], d[1], d[2], s[0], s[1], s[2]) ||
+        !raster::samplesDirectly(region, d[2], d[1], d[3], s[2], s[1], s[3]))
         return false;
     SDL_RenderFlush(sdl(r_));
     raster::Pixels screen = softwareScreen();
@@ -486,9 +494,10 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     return true;
 }
 
-const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
+const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h, bool premultiplied) {
     for (auto& r : tex->regions_)
-        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.pixels.data();
+        if (r.x == x && r.y == y && r.w == w && r.h == h && r.premultiplied == premultiplied)
+            return r.pixels.data();
     if (w <= 0 || h <= 0) return nullptr;
     // Copied through a target texture, unblended, then read back.
     SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
@@ -505,7 +514,8 @@ const void* Renderer::textureRegion(Texture* tex, int x, int y, int w, int h) {
     restoreTarget();
     SDL_DestroyTexture(copy);
     if (!ok) return nullptr;
-    tex->regions_.push_back({x, y, w, h, std::move(pixels)});
+    if (premultiplied) raster::premultiply(pixels.data(), pixels.size());
+    tex->regions_.push_back({x, y, w, h, premultiplied, std::move(pixels)});
     return tex->regions_.back().pixels.data();
 }
 

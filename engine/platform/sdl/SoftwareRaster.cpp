@@ -1,10 +1,16 @@
 #include "engine/platform/sdl/SoftwareRaster.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CELLOMA_WIDE_STEPS 1  // eight pixels a step in AVX2, chosen at run time
 #endif
 
 namespace engine::raster {
@@ -13,6 +19,8 @@ namespace {
 
 constexpr unsigned kFull = 255;
 constexpr int kFixedBits = 1;  // half-pixel vertex precision
+// Larger triangles are left to the rasteriser: their texel steps would not fit the 32-bit walk.
+constexpr int64_t kMaxArea = int64_t(1) << 30;
 
 unsigned mul(unsigned a, unsigned b) {
     return a * b / kFull;
@@ -57,25 +65,57 @@ void span(int64_t w, int64_t step, int bias, int n, int& first, int& last) {
     last = int(std::min<int64_t>(hi, n - 1));
 }
 
-// n / d rounded towards zero, stepped along a row without dividing per pixel.
-class StepQuotient {
-public:
-    StepQuotient(int64_t n, int64_t d, int64_t step) : d_(d) {
-        q_ = floorDiv(n, d), r_ = n - q_ * d;
-        dq_ = floorDiv(step, d), dr_ = step - dq_ * d;
-    }
-    int value() const { return int(q_ + (q_ < 0 && r_ != 0 ? 1 : 0)); }
-    void next() {
-        q_ += dq_, r_ += dr_;
-        if (r_ >= d_) r_ -= d_, ++q_;
-    }
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane: (x × 0x8081) >> 23 for every 16-bit x.
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+}
+#endif
 
-private:
-    static int64_t floorDiv(int64_t n, int64_t d) {
-        return n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
+// inv × v / 255 for every v <= 255 and inv < 255 is (v × m) >> 16 with m = ceil(inv × 65536 / 255): the
+// rounding stays below 1 / 255, the least fraction the quotient can have.
+constexpr unsigned fillMultiplier(unsigned inv) {
+    return (inv * 65536 + kFull - 1) / kFull;
+}
+
+#if defined(CELLOMA_WIDE_STEPS)
+std::atomic<bool> wideSteps{true};
+
+bool wideStepsAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && wideSteps.load(std::memory_order_relaxed);
+}
+
+#define CELLOMA_AVX2 __attribute__((target("avx2")))
+
+// blendFill's rows eight pixels a step, the rest of each row a pixel at a time.
+CELLOMA_AVX2 void blendFillWide(const Pixels& dst, int x0, int y0, int x1, int y1, unsigned inv,
+                                const unsigned add[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i adds = _mm256_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
+                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]));
+    const __m256i m = _mm256_set1_epi16(short(fillMultiplier(inv)));
+    bool keep = inv == kFull;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
+        int col = x0;
+        for (; col + 8 <= x1; col += 8) {
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + col));
+            __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+            if (!keep) lo = _mm256_mulhi_epu16(lo, m), hi = _mm256_mulhi_epu16(hi, m);
+            lo = _mm256_add_epi16(lo, adds), hi = _mm256_add_epi16(hi, adds);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + col), _mm256_packus_epi16(lo, hi));
+        }
+        for (; col < x1; ++col) {
+            Rgba v = unpack(p[col]);
+            p[col] = pack(mul(inv, v.r) + add[0], mul(inv, v.g) + add[1], mul(inv, v.b) + add[2],
+                          mul(inv, v.a) + add[3]);
+        }
     }
-    int64_t d_, q_, r_, dq_, dr_;
-};
+}
+#endif
 
 }  // namespace
 
@@ -92,15 +132,18 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
                     mul(inv, v.a) + add[3]);
     };
 #if defined(__SSE2__)
-    // Four pixels a step in 16-bit lanes; x / 255 == (x + 1 + (x >> 8)) >> 8 for every x <= 255 × 255.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), invs = _mm_set1_epi16(short(inv));
+    // Four pixels a step in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
     const __m128i adds = _mm_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
                                         short(add[0]), short(add[1]), short(add[2]), short(add[3]));
-    auto half = [&](__m128i v) {
-        __m128i m = _mm_mullo_epi16(v, invs);
-        m = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
-        return _mm_add_epi16(m, adds);
-    };
+    const __m128i m = _mm_set1_epi16(short(fillMultiplier(inv)));
+    auto half = [&](__m128i v) { return _mm_add_epi16(inv == kFull ? v : _mm_mulhi_epu16(v, m), adds); };
+#endif
+#if defined(CELLOMA_WIDE_STEPS)
+    if (wideStepsAvailable() && x1 - x0 >= 8) {
+        blendFillWide(dst, x0, y0, x1, y1, inv, add);
+        return;
+    }
 #endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
@@ -157,10 +200,6 @@ inline uint32_t alphaTexel(uint32_t s, uint32_t d) {
 }
 
 #if defined(__SSE2__)
-// x / 255 for x <= 255 × 255 in 16-bit lanes.
-inline __m128i div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
 // Each pixel's alpha spread over its four 16-bit lanes.
 inline __m128i spreadAlpha(__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -271,8 +310,8 @@ void pullInMaxima(Point& s0, Point& s1, Point& s2) {
         if (maxY > minY && s->y == maxY) --s->y;
     }
 }
-}  // namespace
 
+// Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
 bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2) {
     pullInMaxima(s0, s1, s2);
     return std::min({s0.x, s1.x, s2.x}) >= src.x && std::min({s0.y, s1.y, s2.y}) >= src.y &&
@@ -280,8 +319,244 @@ bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2) {
            std::max({s0.y, s1.y, s2.y}) < src.y + src.height;
 }
 
+// floor(n / d) for d > 0: quotient and remainder.
+struct Quotient {
+    int64_t q, r;
+};
+inline Quotient divideFloor(int64_t n, int64_t d) {
+    int64_t q = n / d - ((n % d != 0) && ((n < 0) != (d < 0)) ? 1 : 0);
+    return {q, n - q * d};
+}
+
+// A pixel's texel: its index v × pitch + u in the texels and the remainders of u and v (each a floor of a
+// quotient by d), all in 32 bits. Stepping along the row adds a fixed amount to each, the remainders
+// carrying into the index.
+struct Walk {
+    uint32_t at;
+    int32_t ru, rv;
+};
+struct WalkStep {
+    uint32_t at;     // wrapping
+    int32_t ru, rv;  // remainders below d
+};
+
+// What one triangle's pixels need: the texels, the steps and the tint.
+struct Sampler {
+    const uint32_t* texels;
+    int32_t pitch, d;
+    WalkStep one, four, eight;  // a pixel, four and eight pixels
+    Color4B c;
+};
+
+inline void advance(Walk& w, const WalkStep& s, const Sampler& sm) {
+    w.at += s.at, w.ru += s.ru, w.rv += s.rv;
+    int32_t cu = w.ru >= sm.d, cv = w.rv >= sm.d;
+    w.at += uint32_t(cu + cv * sm.pitch), w.ru -= cu * sm.d, w.rv -= cv * sm.d;
+}
+
+// One premultiplied texel over *out.
+inline void blendPremultiplied(uint32_t* out, uint32_t texel) {
+    unsigned a = texel >> 24;
+    if (a == 0) return;
+    if (a == kFull) {
+        *out = texel;
+        return;
+    }
+    Rgba s = unpack(texel), d = unpack(*out);
+    unsigned inv = kFull - a;
+    *out = pack(s.r + inv * d.r / kFull, s.g + inv * d.g / kFull, s.b + inv * d.b / kFull,
+                s.a + inv * d.a / kFull);
+}
+
+#if defined(CELLOMA_WIDE_STEPS)
+// x / 255 in each 16-bit lane, as div255.
+CELLOMA_AVX2 inline __m256i div255Wide(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// Four pixels of blendSpan's arithmetic in 16-bit lanes (two in each half).
+template <bool kTinted>
+CELLOMA_AVX2 inline __m256i blendQuarter(__m256i src, __m256i dst, __m256i tint) {
+    const __m256i full = _mm256_set1_epi16(short(kFull));
+    __m256i a;
+    if (kTinted) {
+        const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull), 0, 0, 0,
+                                                     short(kFull), 0, 0, 0, short(kFull));
+        const __m256i colorLanes =
+            _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
+        src = div255Wide(_mm256_mullo_epi16(src, tint));
+        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+        src =
+            div255Wide(_mm256_mullo_epi16(src, _mm256_or_si256(_mm256_and_si256(a, colorLanes), alphaLanes)));
+    } else {
+        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+    }
+    return _mm256_add_epi16(src, div255Wide(_mm256_mullo_epi16(dst, _mm256_sub_epi16(full, a))));
+}
+
+// The whole groups of eight of blendSpan's n pixels; w is left at the first pixel not drawn, whose index
+// is returned.
+template <bool kTinted>
+CELLOMA_AVX2 int blendSpanWide(uint32_t* out, int n, Walk& w, const Sampler& s) {
+    alignas(32) int32_t lanes[3][8];
+    for (int i = 0; i < 8; ++i) {
+        lanes[0][i] = int32_t(w.at), lanes[1][i] = w.ru, lanes[2][i] = w.rv;
+        advance(w, s.one, s);
+    }
+    __m256i at8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0])),
+            ru = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1])),
+            rv = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
+    const __m256i dAt = _mm256_set1_epi32(int32_t(s.eight.at)), dRu = _mm256_set1_epi32(s.eight.ru),
+                  dRv = _mm256_set1_epi32(s.eight.rv);
+    const __m256i d = _mm256_set1_epi32(s.d), dBelow = _mm256_set1_epi32(s.d - 1),
+                  pitch = _mm256_set1_epi32(s.pitch);
+    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i tint =
+        _mm256_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a), short(s.c.r), short(s.c.g),
+                          short(s.c.b), short(s.c.a), short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a),
+                          short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a));
+    bool untinted = s.c.r == kFull && s.c.g == kFull && s.c.b == kFull && s.c.a == kFull;
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i src = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.texels), at8, 4);
+        at8 = _mm256_add_epi32(at8, dAt), ru = _mm256_add_epi32(ru, dRu), rv = _mm256_add_epi32(rv, dRv);
+        __m256i cu = _mm256_cmpgt_epi32(ru, dBelow), cv = _mm256_cmpgt_epi32(rv, dBelow);
+        at8 = _mm256_add_epi32(_mm256_sub_epi32(at8, cu), _mm256_and_si256(cv, pitch));
+        ru = _mm256_sub_epi32(ru, _mm256_and_si256(cu, d)),
+        rv = _mm256_sub_epi32(rv, _mm256_and_si256(cv, d));
+
+        __m256i alpha = _mm256_and_si256(src, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        __m256i* to = reinterpret_cast<__m256i*>(out + x);
+        if ((!kTinted || untinted) && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+            _mm256_storeu_si256(to, src);
+            continue;
+        }
+        __m256i dst = _mm256_loadu_si256(to);
+        __m256i lo =
+            blendQuarter<kTinted>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), tint);
+        __m256i hi =
+            blendQuarter<kTinted>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), tint);
+        _mm256_storeu_si256(to, _mm256_packus_epi16(lo, hi));
+    }
+    w = {uint32_t(_mm256_cvtsi256_si32(at8)), _mm256_cvtsi256_si32(ru), _mm256_cvtsi256_si32(rv)};
+    return x;
+}
+#endif
+
+// The pixels of one row: kTinted takes plain texels tinted and faded by the sampler's colour, otherwise
+// the texels are premultiplied and drawn as they are.
+template <bool kTinted>
+void blendSpan(uint32_t* out, int n, Walk w, const Sampler& s) {
+    bool modColor = s.c.r != kFull || s.c.g != kFull || s.c.b != kFull, modAlpha = s.c.a != kFull;
+    auto fetch = [&] {
+        uint32_t t = s.texels[w.at];
+        advance(w, s.one, s);
+        return t;
+    };
+    int x = 0;
+#if defined(CELLOMA_WIDE_STEPS)
+    if (n >= 8 && wideStepsAvailable()) x = blendSpanWide<kTinted>(out, n, w, s);
+#endif
+#if defined(__SSE2__)
+    if (n - x >= 4) {
+        // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
+        // s × a / 255 + (255 − a) × d / 255, which also leaves d as it is for a = 0 and gives s for
+        // a = 255. The walks of the four pixels side by side, each stepped four pixels at a time.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(short(kFull));
+        const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull));
+        const __m128i colorLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+        const __m128i tint = _mm_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a),
+                                            short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a));
+        auto blendHalf = [&](__m128i src, __m128i dst) {  // two pixels
+            __m128i a;
+            if (kTinted) {
+                src = div255(_mm_mullo_epi16(src, tint));
+                a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+                src = div255(_mm_mullo_epi16(src, _mm_or_si128(_mm_and_si128(a, colorLanes), alphaLanes)));
+            } else {
+                a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+            }
+            return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+        };
+
+        alignas(16) int32_t lanes[3][4];
+        for (int i = 0; i < 4; ++i) {
+            lanes[0][i] = int32_t(w.at), lanes[1][i] = w.ru, lanes[2][i] = w.rv;
+            advance(w, s.one, s);
+        }
+        auto load = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[k])); };
+        __m128i at4 = load(0), ru = load(1), rv = load(2);
+        const __m128i dAt = _mm_set1_epi32(int32_t(s.four.at)), dRu = _mm_set1_epi32(s.four.ru),
+                      dRv = _mm_set1_epi32(s.four.rv);
+        const __m128i d = _mm_set1_epi32(s.d), dBelow = _mm_set1_epi32(s.d - 1),
+                      pitch = _mm_set1_epi32(s.pitch);
+        for (; x + 4 <= n; x += 4) {
+            alignas(16) uint32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), at4);
+            at4 = _mm_add_epi32(at4, dAt), ru = _mm_add_epi32(ru, dRu), rv = _mm_add_epi32(rv, dRv);
+            __m128i cu = _mm_cmpgt_epi32(ru, dBelow), cv = _mm_cmpgt_epi32(rv, dBelow);
+            at4 = _mm_add_epi32(_mm_sub_epi32(at4, cu), _mm_and_si128(cv, pitch));
+            ru = _mm_sub_epi32(ru, _mm_and_si128(cu, d)), rv = _mm_sub_epi32(rv, _mm_and_si128(cv, d));
+
+            __m128i src = _mm_setr_epi32(int(s.texels[at[0]]), int(s.texels[at[1]]), int(s.texels[at[2]]),
+                                         int(s.texels[at[3]]));
+            __m128i alpha = _mm_and_si128(src, alphaBits);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+            __m128i* to = reinterpret_cast<__m128i*>(out + x);
+            if ((!kTinted || (!modColor && !modAlpha)) &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+                _mm_storeu_si128(to, src);
+                continue;
+            }
+            __m128i dst = _mm_loadu_si128(to);
+            __m128i lo = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+            __m128i hi = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+            _mm_storeu_si128(to, _mm_packus_epi16(lo, hi));
+        }
+        // The rest goes on from the first lane's walk.
+        w = {uint32_t(_mm_cvtsi128_si32(at4)), _mm_cvtsi128_si32(ru), _mm_cvtsi128_si32(rv)};
+    }
+#endif
+    for (; x < n; ++x) {
+        if (kTinted)
+            blendTexel(out + x, fetch(), s.c, modColor, modAlpha);
+        else
+            blendPremultiplied(out + x, fetch());
+    }
+}
+
+}  // namespace
+
+void setWideSteps(bool on) {
+#if defined(CELLOMA_WIDE_STEPS)
+    wideSteps = on;
+#else
+    (void)on;
+#endif
+}
+
+void premultiply(uint32_t* texels, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        Rgba t = unpack(texels[i]);
+        texels[i] = pack(mul(t.r, t.a), mul(t.g, t.a), mul(t.b, t.a), t.a);
+    }
+}
+
+bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2) {
+    if (!samplesWithin(src, s0, s1, s2)) return false;
+    pullInMaxima(s0, s1, s2);
+    // The rasteriser keeps s2 × area in 32 bits: beyond that its texels wrap, and it is left to it.
+    int64_t area = std::abs(int64_t(cross(d0, d1, d2.x, d2.y)));
+    return area < kMaxArea && int64_t(s2.x) * area <= INT32_MAX && int64_t(s2.y) * area <= INT32_MAX &&
+           int64_t(src.height) * src.pitch <= INT32_MAX;
+}
+
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c) {
+    if (!samplesDirectly(src, d0, d1, d2, s0, s1, s2)) return false;
+    if (src.premultiplied && (c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull)) return false;
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) return true;
 
@@ -295,8 +570,6 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int cx1 = std::min({bx + bw, dst.width, dst.clipX + dst.clipW});
     int cy1 = std::min({by + bh, dst.height, dst.clipY + dst.clipH});
     bx = cx0, by = cy0, bw = cx1 - cx0, bh = cy1 - cy0;
-
-    if (!samplesWithin(src, s0, s1, s2)) return false;
     pullInMaxima(s0, s1, s2);
     if (bw <= 0 || bh <= 0) return true;
 
@@ -313,14 +586,21 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     int bias0 = topLeft(d1, d2, clockwise) ? 0 : -1, bias1 = topLeft(d2, d0, clockwise) ? 0 : -1,
         bias2 = topLeft(d0, d1, clockwise) ? 0 : -1;
 
+    // A texel coordinate is (w0 × (s0 − s2) + w1 × (s1 − s2) + s2 × area) / area rounded towards zero,
+    // with w0, w1 the edge weights of the pixel's centre; inside the triangle it is never negative, so
+    // its floor, stepped along the row.
     int s20x = s0.x - s2.x, s21x = s1.x - s2.x, s20y = s0.y - s2.y, s21y = s1.y - s2.y;
-    // The rasteriser keeps s2 × area in 32 bits; so do we, wrapping alike.
-    int64_t s2AreaX = int32_t(uint32_t(s2.x) * uint32_t(area)),
-            s2AreaY = int32_t(uint32_t(s2.y) * uint32_t(area));
+    int64_t s2AreaX = int64_t(s2.x - src.x) * area, s2AreaY = int64_t(s2.y - src.y) * area;
     int64_t stepNx = int64_t(step0x) * s20x + int64_t(step1x) * s21x;
     int64_t stepNy = int64_t(step0x) * s20y + int64_t(step1x) * s21y;
+    // Texel steps of one and of four pixels.
+    auto stepOf = [&](int pixels) {
+        Quotient u = divideFloor(stepNx * pixels, area), v = divideFloor(stepNy * pixels, area);
+        return WalkStep{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
+    };
+    Sampler sampler{src.data, src.pitch, area, stepOf(1), stepOf(4), stepOf(8), c};
+    bool tinted = !src.premultiplied;
 
-    bool modColor = c.r != kFull || c.g != kFull || c.b != kFull, modAlpha = c.a != kFull;
     for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {
         int first = 0, last = bw - 1, f, l;
         span(w0Row, step0x, bias0, bw, f, l), first = std::max(first, f), last = std::min(last, l);
@@ -328,14 +608,14 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         span(w2Row, step2x, bias2, bw, f, l), first = std::max(first, f), last = std::min(last, l);
         if (first > last) continue;
         int64_t w0 = int64_t(w0Row) + int64_t(first) * step0x, w1 = int64_t(w1Row) + int64_t(first) * step1x;
-        StepQuotient u(w0 * s20x + w1 * s21x + s2AreaX, area, stepNx);
-        StepQuotient v(w0 * s20y + w1 * s21y + s2AreaY, area, stepNy);
-        uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx;
-        for (int x = first; x <= last; ++x, u.next(), v.next()) {
-            blendTexel(out + x,
-                       src.data[size_t(v.value() - src.y) * size_t(src.pitch) + size_t(u.value() - src.x)], c,
-                       modColor, modAlpha);
-        }
+        Quotient u = divideFloor(w0 * s20x + w1 * s21x + s2AreaX, area);
+        Quotient v = divideFloor(w0 * s20y + w1 * s21y + s2AreaY, area);
+        Walk walk{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
+        uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx + first;
+        if (tinted)
+            blendSpan<true>(out, last - first + 1, walk, sampler);
+        else
+            blendSpan<false>(out, last - first + 1, walk, sampler);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // covers are visited, and fully transparent texels are skipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Color.h"
@@ -20,7 +21,8 @@ struct Pixels {
 struct SourcePixels {
     const uint32_t* data = nullptr;
     int x = 0, y = 0, width = 0, height = 0,
-        pitch = 0;  // a region of the texture, in texels; pitch in pixels
+        pitch = 0;               // a region of the texture, in texels; pitch in pixels
+    bool premultiplied = false;  // colours already multiplied by their alpha, as blending does
 };
 
 struct Point {
@@ -34,6 +36,17 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 // the renderer's modulated blended copy does.
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
 
+// Whether rows may be drawn eight pixels a step where the processor has the instructions for it (on by
+// default; off for comparing the pixels with the narrower steps).
+void setWideSteps(bool on);
+
+// Each texel's colour multiplied by its alpha, with the arithmetic of blending.
+void premultiply(uint32_t* texels, size_t n);
+
+// Whether the triangle with screen corners d (as for blendTriangle) and texture corners s is drawn here:
+// every sampled texel lies in src and its texel arithmetic fits.
+bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Point s0, Point s1, Point s2);
+
 // The whole of src blended unscaled with its top-left at (x, y), neither tinted nor faded, as the
 // renderer's plain blended copy does (its arithmetic divides by 256, not 255).
 void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
@@ -41,11 +54,10 @@ void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 // The whole of src copied unblended with its top-left at (x, y).
 void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 
-// Whether every texel the triangle with texture corners s0, s1, s2 samples lies in src.
-bool samplesWithin(const SourcePixels& src, Point s0, Point s1, Point s2);
-
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
-// uniform vertex colour c. False when a sampled texel lies outside src (nothing is drawn then).
+// uniform vertex colour c. Walks the triangle's rows, four or eight pixels a step. Premultiplied
+// texels are drawn only untinted and opaque. False when samplesDirectly does not hold or the colour does
+// not suit the texels (nothing is drawn then).
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c);
 
