@@ -79,10 +79,30 @@ protected:
             EXPECT_TRUE(platform_->capture(shot[split]));
         }
         r->setSplitCopies(true);
-        EXPECT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
+        return differing(shot[0], shot[1]);
+    }
+    // The scene as the renderer draws it into a target cleared to black: the reference.
+    static Bitmap drawnIntoTarget(Scene* scene) {
+        Bitmap drawn;
+        auto target = RenderTexture::create(kW, kH);
+        EXPECT_TRUE(target);
+        if (!target) return drawn;
+        target->clear({0, 0, 0, 255});
+        target->render(scene);
+        EXPECT_TRUE(target->readPixels(drawn));
+        return drawn;
+    }
+    // The pixels of the screen's last frame that differ from `reference`.
+    size_t screenDiffers(const Bitmap& reference) {
+        Bitmap direct;
+        EXPECT_TRUE(platform_->capture(direct));
+        return differing(direct, reference);
+    }
+    static size_t differing(const Bitmap& a, const Bitmap& b) {
+        EXPECT_EQ(a.pixels.size(), b.pixels.size());
         size_t differ = 0;
-        for (size_t i = 0; i < std::min(shot[0].pixels.size(), shot[1].pixels.size()); ++i)
-            differ += shot[0].pixels[i] != shot[1].pixels[i];
+        for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i)
+            differ += a.pixels[i] != b.pixels[i];
         return differ;
     }
 };
@@ -167,24 +187,13 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         scene->addChild(top);
 
         Engine::get().director().runWithScene(scene);
-        auto target = RenderTexture::create(kW, kH);
-        ASSERT_TRUE(target);
-        target->clear({0, 0, 0, 255});
-        target->render(scene.get());
-        Bitmap drawn;
-        ASSERT_TRUE(target->readPixels(drawn));
-
+        const Bitmap drawn = drawnIntoTarget(scene.get());
         // Rows eight pixels a step where the processor allows, and four pixels a step.
         for (bool wide : {true, false}) {
             SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
             raster::setWideSteps(wide);
             Engine::get().director().mainLoop();
-            Bitmap direct;
-            ASSERT_TRUE(platform_->capture(direct));
-            ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
-            size_t differ = 0;
-            for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
-            EXPECT_EQ(differ, 0u);
+            EXPECT_EQ(screenDiffers(drawn), 0u);
         }
         raster::setWideSteps(true);
         scene->removeAllChildren();
@@ -209,22 +218,12 @@ TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
         scene->addChild(band);
     }
     Engine::get().director().runWithScene(scene);
-    auto target = RenderTexture::create(kW, kH);
-    ASSERT_TRUE(target);
-    target->clear({0, 0, 0, 255});
-    target->render(scene.get());
-    Bitmap drawn;
-    ASSERT_TRUE(target->readPixels(drawn));
+    const Bitmap drawn = drawnIntoTarget(scene.get());
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
         raster::setWideSteps(wide);
         Engine::get().director().mainLoop();
-        Bitmap direct;
-        ASSERT_TRUE(platform_->capture(direct));
-        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(screenDiffers(drawn), 0u);
     }
     raster::setWideSteps(true);
     scene->removeAllChildren();
@@ -394,19 +393,7 @@ TEST_F(SoftwareScreenTest, ClearsLeftOutOnlyUnderOpaqueCovers) {
         Engine::get().director().mainLoop();
         Engine::get().director().runWithScene(scene);
         Engine::get().director().mainLoop();
-        Bitmap direct;
-        ASSERT_TRUE(platform_->capture(direct));
-
-        auto target = RenderTexture::create(kW, kH);
-        ASSERT_TRUE(target);
-        target->clear({0, 0, 0, 255});
-        target->render(scene.get());
-        Bitmap drawn;
-        ASSERT_TRUE(target->readPixels(drawn));
-        ASSERT_EQ(direct.pixels.size(), drawn.pixels.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != drawn.pixels[i];
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(screenDiffers(drawnIntoTarget(scene.get())), 0u);
     }
 }
 
@@ -506,19 +493,7 @@ TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
             top->setOpacity(look.a);
             top->setScale(scale);  // scaled: the renderer's kept scaled image, drawn straight in
             scene->addChild(top);
-            Engine::get().director().runWithScene(scene);
-            Bitmap shot[2];
-            for (int split = 0; split < 2; ++split) {
-                r->setSplitCopies(split == 1);
-                Engine::get().director().mainLoop();
-                ASSERT_TRUE(platform_->capture(shot[split]));
-            }
-            r->setSplitCopies(true);
-            ASSERT_EQ(shot[0].pixels.size(), shot[1].pixels.size());
-            size_t differ = 0;
-            for (size_t i = 0; i < shot[0].pixels.size(); ++i)
-                differ += shot[0].pixels[i] != shot[1].pixels[i];
-            EXPECT_EQ(differ, 0u);
+            EXPECT_EQ(directAgainstRenderer(scene), 0u);
             scene->removeAllChildren();
         }
 }
