@@ -92,6 +92,19 @@ protected:
         EXPECT_TRUE(target->readPixels(drawn));
         return drawn;
     }
+    // The scene drawn straight into the screen, rows eight pixels a step where the processor allows and
+    // four pixels a step, must give the renderer's own pixels.
+    void expectBothStepWidthsMatch(const RefPtr<Scene>& scene) {
+        Engine::get().director().runWithScene(scene);
+        const Bitmap drawn = drawnIntoTarget(scene.get());
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
+            raster::setWideSteps(wide);
+            Engine::get().director().mainLoop();
+            EXPECT_EQ(screenDiffers(drawn), 0u);
+        }
+        raster::setWideSteps(true);
+    }
     // The pixels of the screen's last frame that differ from `reference`.
     size_t screenDiffers(const Bitmap& reference) {
         Bitmap direct;
@@ -186,16 +199,7 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         top->setOpacity(c.opacity);
         scene->addChild(top);
 
-        Engine::get().director().runWithScene(scene);
-        const Bitmap drawn = drawnIntoTarget(scene.get());
-        // Rows eight pixels a step where the processor allows, and four pixels a step.
-        for (bool wide : {true, false}) {
-            SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
-            raster::setWideSteps(wide);
-            Engine::get().director().mainLoop();
-            EXPECT_EQ(screenDiffers(drawn), 0u);
-        }
-        raster::setWideSteps(true);
+        expectBothStepWidthsMatch(scene);
         scene->removeAllChildren();
     }
 }
@@ -217,16 +221,7 @@ TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
         band->setOpacity(uint8_t(alpha));
         scene->addChild(band);
     }
-    Engine::get().director().runWithScene(scene);
-    const Bitmap drawn = drawnIntoTarget(scene.get());
-    for (bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
-        raster::setWideSteps(wide);
-        Engine::get().director().mainLoop();
-        EXPECT_EQ(screenDiffers(drawn), 0u);
-    }
-    raster::setWideSteps(true);
-    scene->removeAllChildren();
+    expectBothStepWidthsMatch(scene);
 }
 
 // Plain, tinted and faded copies, whole or of a part of the texture, scaled or not, clipped or partly
