@@ -127,7 +127,8 @@ private:
     RefPtr<Texture> screen_;
     Rect viewport_;
     int drawCalls_ = 0;
-    uint64_t frame_ = 0;  // screens cleared so far
+    uint64_t frame_ = 0;     // screens cleared so far
+    bool software_ = false;  // SDL's software renderer: textures are plain memory it draws from
     std::unique_ptr<ScaledCache> scaled_;
     std::unique_ptr<LayerCache> layers_;
 };

@@ -29,6 +29,11 @@ constexpr size_t kLayerMinPixels = 256 * 256;
 constexpr size_t kLayerCachePixels = 2 * 1024 * 1024;
 constexpr uintptr_t kPageBytes = 4096;
 constexpr size_t kPagePixels = kPageBytes / 4;
+
+// White and fully opaque: a draw in this colour neither tints nor fades.
+bool plainColor(Color4B c) {
+    return c.r == kOpaqueAlpha && c.g == kOpaqueAlpha && c.b == kOpaqueAlpha && c.a == kOpaqueAlpha;
+}
 }  // namespace
 
 // The software renderer stretches a source by first scaling it into a temporary image and then blitting
@@ -99,7 +104,8 @@ Texture::~Texture() {
 Renderer::Renderer(void* backendRenderer) : r_(backendRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(r_), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    software_ = SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
         scaled_ = std::make_unique<ScaledCache>();
         layers_ = std::make_unique<LayerCache>();
     }
@@ -275,8 +281,7 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
                 ? scaledCopy(*scaled_, sdl(r_), tex, s, w, h, frame_, built, &scaledTexels)
                 : nullptr;
         if (built) restoreTarget();
-        bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
-                         color.b != kOpaqueAlpha;
+        bool modulated = !plainColor(color);
         // Copies into the software screen are drawn here with the renderer's arithmetic for each kind;
         // only opaque tinted copies are left to it.
         if (splitCopies_ && drawingToSoftwareScreen() && !(opaque && modulated) &&
@@ -334,9 +339,7 @@ bool Renderer::coversScreen(Texture* tex, const Rect& src, const Vec2 p[4], int 
         std::round(p[1].x) < float(w) || std::round(p[0].y) < float(h))
         return false;
     if (!tex) return color.a == kOpaqueAlpha;
-    bool white = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
-                 color.a == kOpaqueAlpha;
-    return white && !tex->isRenderTarget() &&
+    return plainColor(color) && !tex->isRenderTarget() &&
            tex->opaqueMask().opaque(int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                                     int(std::lround(src.size.width)), int(std::lround(src.size.height)));
 }
@@ -395,8 +398,7 @@ bool Renderer::copyDirect(Texture* tex, const PixelRect& s, void* scaledTexture,
     }
     SDL_RenderFlush(sdl(r_));
     raster::Pixels screen = softwareScreen();
-    bool modulated = color.a != kOpaqueAlpha || color.r != kOpaqueAlpha || color.g != kOpaqueAlpha ||
-                     color.b != kOpaqueAlpha;
+    bool modulated = !plainColor(color);
     if (!opaque && !modulated && !stretched && clips_.empty() && layers_ && layerOver(tex, s, x, y, from))
         return true;
     if (opaque) {
@@ -476,8 +478,7 @@ bool Renderer::drawTrianglesDirect(Texture* tex, const Rect& src, const void* ve
     int y1 = std::min(tex->height(), int(std::ceil(src.maxY())) + 1);
     // Untinted and opaque, the texels are kept premultiplied, as blending takes them; tinted or faded,
     // they are read where the software renderer keeps them, if it does.
-    bool premultiplied = color.r == kOpaqueAlpha && color.g == kOpaqueAlpha && color.b == kOpaqueAlpha &&
-                         color.a == kOpaqueAlpha;
+    bool premultiplied = plainColor(color);
     bool kept = !premultiplied && tex->texels_;
     const void* texels = kept ? tex->texels_ + size_t(y0) * size_t(tex->texelPitch_) + size_t(x0)
                               : textureRegion(tex, x0, y0, x1 - x0, y1 - y0, premultiplied);
@@ -619,13 +620,13 @@ bool Renderer::readPixels(Bitmap& out) const {
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
     if (bmp.width <= 0 || bmp.height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
-                                       scaled_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                        bmp.width, bmp.height);
     if (!t) return nullptr;
     RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
     void* locked = nullptr;
     int pitch = 0;
-    if (scaled_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+    if (software_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         for (int y = 0; y < bmp.height; ++y)
             std::memcpy(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch),
                         bmp.pixels.data() + size_t(y) * size_t(bmp.width) * 4, size_t(bmp.width) * 4);
@@ -647,18 +648,16 @@ RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& 
 
 bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
     // The software renderer's streaming texture is plain memory: the pixels are decoded into it in place.
-    SDL_RendererInfo info{};
-    bool software = SDL_GetRendererInfo(sdl(r_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     int w = tex->width(), h = tex->height();
     SDL_Texture* t =
         SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
-                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     tex->handle_ = t;
     void* locked = nullptr;
-    if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+    if (software_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         pixels = static_cast<uint8_t*>(locked);
         keepTexels(tex, locked, pitch);
         return true;
