@@ -284,7 +284,7 @@ void MainScene::callback_btn(int tag, Vec2) {
 bool MainScene::savedGameToOffer() {
     savedgame::settle();
     const savedgame::Record saved = savedgame::record();
-    if (saved.mode == 0) return false;
+    if (saved.mode == hGamehandler::kNone) return false;
     if (savedgame::usable(saved)) return true;
     savedgame::drop();  // a record no board can continue: as if none were kept
     return false;
