@@ -19,7 +19,7 @@ TEST_F(GameFlowTest, EachModeOpensTheSceneThatPlaysIt) {
         {hGamehandler::kSpecial, "SpecialGameScene"},
         {hGamehandler::kChallenge, "ChallengeGameScene"},
         {hGamehandler::kVersus, "MultiGameScene"},
-        // Anything else plays as a classic stage, as every caller had it.
+        // Anything else plays as a classic stage.
         {hGamehandler::kNone, "SingleGameScene"},
         {7, "SingleGameScene"},
         {-1, "SingleGameScene"},
