@@ -9,10 +9,8 @@
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/ModeSceneParts.h"
-#include "game/scenes/SingleGameScene.h"
-#include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
 #include "game/store/hDataManager.h"
 
@@ -272,14 +270,9 @@ void ResultLayer::callback_btn(int tag, Vec2) {
             if (resultKind == kKindVersus) {
                 greyRetry();
                 net()->JniMessage(kMessageRematch, 0);
-            } else if (mode == hGamehandler::kSpecial) {
-                betweenGames();
-                leaveTo(SpecialGameScene::createScene());
-            } else if (mode == hGamehandler::kChallenge) {
-                betweenGames();
-                leaveTo(ChallengeGameScene::createScene());
             } else {
-                leaveTo(SingleGameScene::createScene());
+                if (mode == hGamehandler::kSpecial || mode == hGamehandler::kChallenge) betweenGames();
+                leaveTo(gameflow::gameSceneFor(mode));
             }
             break;
         case TAG_SHARE:
@@ -298,7 +291,7 @@ void ResultLayer::callback_btn(int tag, Vec2) {
                 }
                 store()->saveGameData(GAME_REVIEW, counter);
                 handler->stageNum += 1;
-                leaveTo(SingleGameScene::createScene());
+                leaveTo(gameflow::gameSceneFor(mode));
             }
             break;
         default:

@@ -13,7 +13,7 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SpecialGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/shop/addPopupLayerShared.h"
 
@@ -281,5 +281,6 @@ void addPopupLayer::onTouchEnded(Touch* t, Event*) {
         return;
     }
     gh->specialPiece = p;
-    if (auto game = SpecialGameScene::createScene()) Engine::get().director().replaceScene(game);
+    if (auto game = gameflow::gameSceneFor(hGamehandler::kSpecial))
+        Engine::get().director().replaceScene(game);
 }
