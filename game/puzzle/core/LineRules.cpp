@@ -118,4 +118,8 @@ bool allSatisfied(const std::vector<int>& clues, const std::vector<bool>& shown)
     return true;
 }
 
+bool lineSolved(const std::vector<int>& clues, const std::vector<int>& cells) {
+    return allSatisfied(clues, satisfiedClues(clues, cells, 0));
+}
+
 }  // namespace puzzle
