@@ -1,8 +1,9 @@
-// The board layer: the puzzle's lines and cells, the grid, the row and column bars, the three input
-// pads and their touches, undo and redo, the clock and completion. Each mode's game scene derives from
-// it and adds its own decorations and what happens on completion. The definitions are split by concern
-// over GameUI.cpp (set-up, frame), GameUIDraw, GameUIEntry (cells, undo), GameUIPads, GameUITouch,
-// GameUIPenTouch, GameUIHints and GameUIClockSave.
+// The board layer: the view and input of one puzzle. It owns the puzzle's Board (cells, solution,
+// action and history) and shows what the Board says changed: the cells' pictures, the row and column
+// clues, the grid and bars; it hosts the three input pads and their touches, hints, the clock and the
+// saved game. Each mode's game scene derives from it and adds its own decorations and what happens on
+// completion. The definitions are split by concern over GameUI.cpp (set-up, frame), GameUIDraw,
+// GameUIEntry (cells, undo), GameUIPads, GameUITouch, GameUIPenTouch, GameUIHints and GameUIClockSave.
 #pragma once
 
 #include <string>
@@ -84,7 +85,7 @@ private:
     puzzle::Board board_;
 
 public:
-    // Fields, in the board's own order; the board's state is its Board's.
+    // Fields, in the board's own order. The references are the Board's state under the board's names.
     std::string boardName;
     engine::Sprite* boardSprite = nullptr;
     engine::Sprite* rowBar = nullptr;
