@@ -54,6 +54,8 @@ bool looksLikeUuid(const std::string& s) {
 
 constexpr size_t kNameIdChars = 4;
 
+HostProfile::SaveHook g_saveHook = nullptr;
+
 uint32_t recordOf(const Json::Value& v, const char* key) {
     const Json::Value& n = v.get(key, 0);
     if (!n.isUInt() || n.asUInt() > rooms::kRecordMax) return 0;
@@ -112,5 +114,11 @@ bool HostProfile::save() const {
     v["name"] = playerName;
     v["wins"] = wins;
     v["losses"] = losses;
-    return engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
+    const bool saved = engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
+    if (g_saveHook) g_saveHook();
+    return saved;
+}
+
+void HostProfile::setSaveHookForTests(SaveHook hook) {
+    g_saveHook = hook;
 }

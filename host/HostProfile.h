@@ -16,6 +16,9 @@ public:
     // and reward day it still shows are kept.
     void load(const std::string& folder, std::optional<uint32_t> idSeed = std::nullopt);
     bool save() const;
+    // Tests: called after each save.
+    using SaveHook = void (*)();
+    static void setSaveHookForTests(SaveHook hook);
 
     std::string uuid;
     bool signedIn = false;
