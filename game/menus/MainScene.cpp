@@ -355,6 +355,7 @@ void MainScene::takeHostRecord() {
         case STACK_REWARD:
             if (net->rewardGold >= 1) {
                 addGold(net->rewardGold);
+                net->JniMessage(HOST_REWARD_CREDITED, net->rewardGold);
                 net->rewardGold = 0;
             }
             break;
