@@ -19,6 +19,7 @@
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/SingleGameScene.h"
 #include "game/scenes/SpecialGameScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -272,7 +273,7 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             break;
         case TAG_LEAVE:
             if (hGamehandler::SharedInstance()->gameMode == kVersusMode) {
-                store()->saveRecordData(RECORD_MULTILOSE, store()->loadRecordData(RECORD_MULTILOSE) + 1);
+                store()->saveRecordData(RECORD_MULTILOSE, creditBalance(store()->loadRecordData(RECORD_MULTILOSE), 1));
                 leaveMatch();
             } else {
                 returnToMenu();

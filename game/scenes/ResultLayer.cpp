@@ -14,6 +14,7 @@
 #include "game/scenes/SingleGameScene.h"
 #include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -208,7 +209,7 @@ void ResultLayer::createMultiResult(int gameResult) {
     hGamehandler::SharedInstance()->multiResultShown = true;
     if (gameResult == kVersusWon) {
         hSound::SharedInstance()->Sound_Etc(kWinSound);
-        store()->saveRecordData(RECORD_MULTIWIN, wins + 1);
+        store()->saveRecordData(RECORD_MULTIWIN, creditBalance(wins, 1));
         addElements(kVersusWonElements, std::size(kVersusWonElements));
         auto reward = overlay::frame("reward.png");
         reward->setPosition(kRewardAt);
@@ -216,10 +217,10 @@ void ResultLayer::createMultiResult(int gameResult) {
             RepeatForever::create(Sequence::create(ScaleTo::create(kRewardPulseSeconds, kRewardPulseScale),
                                                    ScaleTo::create(kRewardPulseSeconds, 1))));
         addChild(reward, kRewardZ);
-        store()->saveGameData(GAME_GOLD, store()->loadGameData(GAME_GOLD) + kVersusWinGold);
+        store()->saveGameData(GAME_GOLD, creditBalance(store()->loadGameData(GAME_GOLD), kVersusWinGold));
     } else {
         hSound::SharedInstance()->Sound_Etc(kLoseSound);
-        store()->saveRecordData(RECORD_MULTILOSE, losses + 1);
+        store()->saveRecordData(RECORD_MULTILOSE, creditBalance(losses, 1));
         addElements(kVersusLostElements, std::size(kVersusLostElements));
     }
     addElements(&kVersusMenu, 1);
