@@ -9,7 +9,6 @@
 #include <random>
 
 #include "engine/base/JsonText.h"
-#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeepAside.h"
@@ -98,9 +97,7 @@ void HostProfile::load(const std::string& folder, std::optional<uint32_t> idSeed
         rewardDay = salvage(text, "rewardDay");
         if (rewardDay.size() != 10) rewardDay.clear();
         rewardPending = pendingOf(salvage(text, "rewardPending"));
-        const bool moved = engine::keepAside(path_);
-        engine::logLine("host", "%s is damaged; %s", kFileName,
-                        moved ? "kept as host.json.corrupt" : "left in place and not written");
+        const bool moved = engine::keepAsideAndSay(path_, "host", read ? "damaged" : "unreadable");
         if (!moved) {
             writable_ = false;
             if (uuid.empty()) uuid = newUuid(idSeed);

@@ -108,7 +108,7 @@ void hDataManager::loadData(const char* fileName) {
         return;
     }
     // Unreadable: keep the bytes aside for inspection, then start the group afresh.
-    if (!engine::keepAside(writablePath(fileName))) blocked_[g] = true;
+    if (!engine::keepAsideAndSay(writablePath(fileName), "store", "damaged")) blocked_[g] = true;
     if (g == GROUP_ARRAY) {
         resetArrays();
     } else {
@@ -126,8 +126,9 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
     if (!bytes.empty()) return std::string(bytes.begin(), bytes.end());
     const int g = groupOf(fileName);
     std::error_code ec;
-    if (!read && g >= 0 && std::filesystem::is_regular_file(path, ec) && !engine::keepAside(path))
-        blocked_[g] = true;  // there but unreadable, and it cannot be moved: the defaults stay in memory
+    if (!read && g >= 0 && std::filesystem::is_regular_file(path, ec) &&
+        !engine::keepAsideAndSay(path, "store", "unreadable"))
+        blocked_[g] = true;  // it cannot be moved: the defaults stay in memory
     switch (g) {
         case GROUP_BASE:
             saveBaseData(BASE_ALL, false);
