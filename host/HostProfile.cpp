@@ -84,7 +84,8 @@ void HostProfile::load(const std::string& folder, std::optional<uint32_t> idSeed
         signedIn = v.get("signedIn", false).isBool() && v["signedIn"].asBool();
         rewardDay = v.get("rewardDay", "").isString() ? v.get("rewardDay", "").asString() : "";
         const Json::Value& pending = v.get("rewardPending", 0);
-        rewardPending = pending.isUInt() ? int(std::min<Json::UInt>(pending.asUInt(), HostProfile::kMostRewardPending)) : 0;
+        rewardPending =
+            pending.isUInt() ? int(std::min<Json::UInt>(pending.asUInt(), kMostRewardPending)) : 0;
         if (v.get("name", "").isString() && rooms::validName(v["name"].asString()))
             playerName = v["name"].asString();
         wins = recordOf(v, "wins");

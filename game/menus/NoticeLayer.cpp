@@ -273,7 +273,8 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             break;
         case TAG_LEAVE:
             if (hGamehandler::SharedInstance()->gameMode == kVersusMode) {
-                store()->saveRecordData(RECORD_MULTILOSE, creditBalance(store()->loadRecordData(RECORD_MULTILOSE), 1));
+                store()->saveRecordData(RECORD_MULTILOSE,
+                                        creditBalance(store()->loadRecordData(RECORD_MULTILOSE), 1));
                 leaveMatch();
             } else {
                 returnToMenu();

@@ -87,7 +87,6 @@ bool committedStaging(std::string& board, std::string& challenge) {
            staged == record();
 }
 
-
 }  // namespace
 
 Record record() {

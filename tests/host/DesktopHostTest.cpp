@@ -215,7 +215,8 @@ TEST_F(DesktopHostTest, RewardAtMostOnceADay) {
 }
 
 TEST_F(DesktopHostTest, TheRewardPageKilledAfterAnyWriteCreditsItsGoldByTheNextStart) {
-    for (const char* sheet : AppDelegate::kSheets) engine::Engine::get().frames().addSpriteFramesWithFile(sheet);
+    for (const char* sheet : AppDelegate::kSheets)
+        engine::Engine::get().frames().addSpriteFramesWithFile(sheet);
     hDataManager* store = hDataManager::SharedInstance();
     HostProfile::setSaveHookForTests(testing_support::countWrite);
     hDataManager::setWriteHookForTests(testing_support::countWrite);
@@ -239,7 +240,7 @@ TEST_F(DesktopHostTest, TheRewardPageKilledAfterAnyWriteCreditsItsGoldByTheNextS
         SCOPED_TRACE("killed after write " + std::to_string(n));
         ASSERT_LE(n, 10);
         fs::remove(dir_ + "/host.json");
-        { DesktopHost fresh(config()); }  // a profile without a reward
+        { DesktopHost fresh(config()); }           // a profile without a reward
         store->saveTimeData(TIME_HINTDAY, today);  // the menu's own daily reward already taken
         store->saveGameData(GAME_GOLD, kGold);
         const bool killed = testing_support::runKilledAfterWrite(n, [&] {

@@ -2,6 +2,7 @@
 // match records and their edge cases, the player's solves and the hand-over between puzzles, the cell
 // messages by tool, the start timeout, the match clock, the versus result and the ways out.
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,6 @@
 #include "game/net/MultiGameScene.h"
 #include "game/scenes/ResultLayer.h"
 #include "game/store/Balance.h"
-
-#include <climits>
 
 using namespace engine;
 
@@ -340,8 +339,8 @@ TEST_F(MultiGameSceneTest, TheVersusResultCountsWithinTheBalanceLimits) {
         {kLost, 0, INT_MIN, 7, 0, 0, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.outcome) + ": " + std::to_string(c.wins) + " " + std::to_string(c.losses) +
-                     " " + std::to_string(c.gold));
+        SCOPED_TRACE(std::to_string(c.outcome) + ": " + std::to_string(c.wins) + " " +
+                     std::to_string(c.losses) + " " + std::to_string(c.gold));
         store->saveRecordData(RECORD_MULTIWIN, c.wins);
         store->saveRecordData(RECORD_MULTILOSE, c.losses);
         store->saveGameData(GAME_GOLD, c.gold);

@@ -1,12 +1,12 @@
 // The reward and package popups: the calendar by day, the package price edge, and the piece popup's
 // peek, purchase and touch band.
+#include <climits>
+
 #include "engine/scene/Scale9Sprite.h"
 #include "game/menus/MenuFixture.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/store/Balance.h"
-
-#include <climits>
 
 using namespace engine;
 

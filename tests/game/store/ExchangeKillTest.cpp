@@ -78,7 +78,8 @@ TEST_F(ExchangeKillTest, PaidPacksAreOpen) {
     h->stageKey = ARRAY_SPECIAL_10_2;
     auto openPacks = [&] {
         int open = 0;
-        for (int i = 0; i < kSpecialPackTotal; ++i) open += store->loadArrayData(ARRAY_SPECIAL, i) == PACK_OPEN;
+        for (int i = 0; i < kSpecialPackTotal; ++i)
+            open += store->loadArrayData(ARRAY_SPECIAL, i) == PACK_OPEN;
         return open;
     };
     struct Case {
