@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/WithoutRoot.h"
 
 using namespace engine;
 
@@ -55,6 +57,35 @@ TEST_F(ServicesTest, SettingsFileThatIsGarbageGivesDefaults) {
     ASSERT_TRUE(s.flush());
     std::ifstream kept(dir_ + "/" + Settings::kFileName + ".corrupt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{not json");
+}
+
+TEST_F(ServicesTest, AnUnreadableSettingsFileIsKeptAsideOrLeftAloneAndSaidSo) {
+    const std::string file = dir_ + "/" + Settings::kFileName, kept = file + ".corrupt";
+    const std::string text = "{\"server\": \"https://example.test\", \"consent\": true}";
+    auto& s = Engine::get().settings();
+    for (bool folderLocked : {false, true}) {
+        SCOPED_TRACE(folderLocked ? "folder locked" : "folder open");
+        std::filesystem::remove(kept);
+        std::ofstream(file, std::ios::trunc) << text;
+        ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+        testing::internal::CaptureStderr();
+        const bool ran = testing_support::withoutRoot(
+            dir_,
+            [&] {
+                s.reload();
+                EXPECT_EQ(s.getStringForKey("server", "none"), "none");
+                s.setIntegerForKey("count", 1);
+                s.flush();
+            },
+            folderLocked);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::chmod(file.c_str(), 0644);
+        ::chmod(kept.c_str(), 0644);
+        if (!ran) GTEST_SKIP() << testing_support::kCannotDropRoot;
+        // The player's bytes survive: moved aside when the folder allows it, else untouched.
+        EXPECT_EQ(readAll(folderLocked ? file : kept), text);
+        EXPECT_NE(said.find(std::string(Settings::kFileName) + " is unreadable"), std::string::npos) << said;
+    }
 }
 
 TEST_F(ServicesTest, ReadingAMissingSettingLeavesTheFileWithoutIt) {

@@ -2,6 +2,7 @@
 // match records and their edge cases, the player's solves and the hand-over between puzzles, the cell
 // messages by tool, the start timeout, the match clock, the versus result and the ways out.
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/net/EntryPoints.h"
 #include "game/net/MultiGameScene.h"
 #include "game/scenes/ResultLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -316,6 +318,36 @@ TEST_F(MultiGameSceneTest, OnceStartedTheOpponentLeavingWinsAndALostConnectionLo
         EXPECT_TRUE(handler->multiResultShown);
         EXPECT_TRUE(sent(54, 0, 0));
         messages.clear();
+    }
+}
+
+TEST_F(MultiGameSceneTest, TheVersusResultCountsWithinTheBalanceLimits) {
+    // Records and gold from a stored file outside 0 to kMaxBalance are brought back within it.
+    struct Case {
+        int outcome, wins, losses, gold;
+        int winsAfter, lossesAfter, goldAfter;
+    };
+    constexpr int kWon = ResultLayer::kVersusWon, kLost = ResultLayer::kVersusLost;
+    const Case cases[] = {
+        {kWon, 4, 2, 300, 5, 2, 305},
+        {kWon, kMaxBalance - 1, 0, kMaxBalance - 5, kMaxBalance, 0, kMaxBalance},
+        {kWon, kMaxBalance, 0, kMaxBalance - 2, kMaxBalance, 0, kMaxBalance},
+        {kWon, INT_MAX, 0, INT_MAX, kMaxBalance, 0, kMaxBalance},
+        {kWon, INT_MIN, 0, INT_MIN, 0, 0, 0},
+        {kLost, 0, kMaxBalance, 7, 0, kMaxBalance, 7},
+        {kLost, 0, INT_MAX, INT_MAX, 0, kMaxBalance, INT_MAX},
+        {kLost, 0, INT_MIN, 7, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outcome) + ": " + std::to_string(c.wins) + " " +
+                     std::to_string(c.losses) + " " + std::to_string(c.gold));
+        store->saveRecordData(RECORD_MULTIWIN, c.wins);
+        store->saveRecordData(RECORD_MULTILOSE, c.losses);
+        store->saveGameData(GAME_GOLD, c.gold);
+        ResultLayer::create()->createMultiResult(c.outcome);
+        EXPECT_EQ(store->loadRecordData(RECORD_MULTIWIN), c.winsAfter);
+        EXPECT_EQ(store->loadRecordData(RECORD_MULTILOSE), c.lossesAfter);
+        EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
     }
 }
 
