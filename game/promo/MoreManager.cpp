@@ -70,7 +70,8 @@ bool plainHost(const std::string& host) {
 
 bool loadsAsImage(const std::string& path) {
     engine::Image img;
-    return !path.empty() && img.initWithImageFile(path) && img.getWidth() > 0 && img.getHeight() > 0;
+    return !path.empty() && img.initWithImageFile(path, engine::kMaxDownloadedImageSide) &&
+           img.getWidth() > 0 && img.getHeight() > 0;
 }
 
 void forget(const std::string& path) {

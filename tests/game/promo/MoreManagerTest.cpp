@@ -4,6 +4,7 @@
 #include "engine/services/Clock.h"
 #include "game/net/EntryPoints.h"
 #include "game/promo/CatalogueFixture.h"
+#include "support/ImageBytes.h"
 
 namespace {
 
@@ -255,6 +256,40 @@ TEST_F(MoreManagerTest, APictureThatIsNotAnImageIsDeletedAndFetchedAgainNextTime
     EXPECT_TRUE(more->ready);
     EXPECT_EQ(servedCount("/moregame/img/icon4.png"), 2);
     EXPECT_EQ(servedCount("/moregame/img/icon5.png"), 1);
+}
+
+TEST_F(MoreManagerTest, PicturesTooLargeToDecodeAreDeletedAndLeaveTheCatalogueNotReady) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    // 69 bytes that claim a million by a million, and a real picture one pixel wider than allowed.
+    auto writeLie = [&](const std::string& path, uint32_t side) {
+        testing_support::writeBytes(root_ + "/moregame/" + path, testing_support::pngClaiming(side, side));
+    };
+    writeLie("img/icon3.png", 1000000);
+    writePicture("img/icon5.png", engine::kMaxDownloadedImageSide + 1, 2);
+    countRequests();
+    startServer();
+    for (int start = 1; start <= 2; ++start) {
+        fetch();
+        EXPECT_FALSE(more->ready) << "start " << start;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile("icon3.png"))) << "start " << start;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile("icon5.png"))) << "start " << start;
+        EXPECT_TRUE(std::filesystem::exists(cacheFile("icon4.png")));
+    }
+    EXPECT_EQ(servedCount("/moregame/img/icon3.png"), 2) << "fetched again, refused again";
+
+    writePicture("img/icon3.png");
+    writePicture("img/icon5.png", engine::kMaxDownloadedImageSide, 2);
+    writeLie("img/close.png", 20000);
+    std::filesystem::remove(cacheFile("close.png"));  // cached files are never fetched again
+    fetch();
+    EXPECT_FALSE(more->ready) << "a decoration too large";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("close.png")));
+
+    writePicture("img/close.png");
+    fetch();
+    EXPECT_TRUE(more->ready);
 }
 
 TEST_F(MoreManagerTest, PictureNamesThatCouldLeaveTheCacheAreSkipped) {
