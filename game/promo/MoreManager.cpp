@@ -15,6 +15,7 @@
 #include "engine/services/Image.h"
 #include "engine/services/Settings.h"
 #include "game/promo/CatalogueRules.h"
+#include "game/promo/PictureCache.h"
 
 _EtcInfo g_etcInfo[ETC_COUNT];
 MoreManager* MoreManager::m_Instance = nullptr;
@@ -177,6 +178,7 @@ void MoreManager::setMoreJson(const std::string& text) {
             const Json::Value& entry = list[i];
             promo::EntryRule rule{textOf(entry, keys.allow, "empty"), textOf(entry, keys.deny, "empty"),
                                   textOf(entry, keys.id, "empty"), textOf(entry, "IMG_URL", "empty")};
+            if (items.size() >= kMaxEntries) break;
             if (!promo::entryIncluded(rule, countryCode, packageName)) continue;
             std::string address = rule.picture + imageExtension;
             std::string path = cachePath(address);
@@ -216,38 +218,51 @@ void MoreManager::setEtcProc(int index) {
         [this, address](const engine::HttpResponse& r) { onEtcPicture(address, r); });
 }
 
-bool MoreManager::storePicture(const std::string& address, const engine::HttpResponse& r, std::string& path) {
-    path = cachePath(address);
-    if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(cacheFolder(), ec);
-    return engine::Engine::get().files().writeStringToFile(r.body, path);
+template <typename Stored>
+void MoreManager::storePicture(const std::string& address, const engine::HttpResponse& r, Stored onStored) {
+    std::string path = cachePath(address);
+    if (path.empty()) return;
+    // Written, and the cache trimmed to its budget, on the engine's file thread; the answer comes back
+    // at the start of a frame and is dropped when another fetch has started meanwhile.
+    auto& files = engine::Engine::get().files();
+    unsigned fetch = fetch_;
+    files.inBackground(
+        [&files, folder = cacheFolder(), path, body = r.body] {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            bool written = files.writeStringToFile(body, path);
+            promo::trimToBudget(folder, kCacheBudgetBytes, path);
+            return written;
+        },
+        [this, fetch, path, onStored](bool written) {
+            if (written && fetch == fetch_) onStored(path);
+        });
 }
 
 void MoreManager::onItemPicture(const std::string& address, const engine::HttpResponse& r) {
-    std::string path;
-    if (!storePicture(address, r, path)) return;
-    for (_IconInfo& item : items) {
-        if (item.state == kStateMissing && item.image == address) {
-            item.image = path;
-            item.state = kStateCached;
-            ++itemImagesDone;
+    storePicture(address, r, [this, address](const std::string& path) {
+        for (_IconInfo& item : items) {
+            if (item.state == kStateMissing && item.image == address) {
+                item.image = path;
+                item.state = kStateCached;
+                ++itemImagesDone;
+            }
         }
-    }
-    if (size_t(itemImagesDone) == items.size() && itemImagesDone >= kShownIcons) package_install_check();
+        if (size_t(itemImagesDone) == items.size() && itemImagesDone >= kShownIcons) package_install_check();
+    });
 }
 
 void MoreManager::onEtcPicture(const std::string& address, const engine::HttpResponse& r) {
-    std::string path;
-    if (!storePicture(address, r, path)) return;
-    for (_EtcInfo& etc : g_etcInfo) {
-        if (etc.state == kStateMissing && etc.image == address) {
-            etc.image = path;
-            etc.state = kStateCached;
-            ++extraImagesDone;
+    storePicture(address, r, [this, address](const std::string& path) {
+        for (_EtcInfo& etc : g_etcInfo) {
+            if (etc.state == kStateMissing && etc.image == address) {
+                etc.image = path;
+                etc.state = kStateCached;
+                ++extraImagesDone;
+            }
         }
-    }
-    if (extraImagesDone == ETC_COUNT) package_install_check();
+        if (extraImagesDone == ETC_COUNT) package_install_check();
+    });
 }
 
 void MoreManager::package_install_check() {

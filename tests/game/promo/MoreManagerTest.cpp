@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
 #include "engine/services/Clock.h"
 #include "game/net/EntryPoints.h"
@@ -290,6 +297,105 @@ TEST_F(MoreManagerTest, PicturesTooLargeToDecodeAreDeletedAndLeaveTheCatalogueNo
     writePicture("img/close.png");
     fetch();
     EXPECT_TRUE(more->ready);
+}
+
+// A picture of random pixels: it does not compress, so its file is about w × h × 4 bytes.
+std::string noisePicture(const std::string& folder, int w, int h) {
+    engine::Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.pixels.resize(size_t(w) * h * 4);
+    uint32_t x = 2463534242u;
+    for (uint8_t& p : b.pixels) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        p = uint8_t(x);
+    }
+    std::string path = folder + "/noise.png";
+    EXPECT_TRUE(engine::savePng(b, path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uintmax_t bytesIn(const std::string& folder) {
+    uintmax_t total = 0;
+    for (auto& f : std::filesystem::directory_iterator(folder))
+        if (f.is_regular_file()) total += f.file_size();
+    return total;
+}
+
+TEST_F(MoreManagerTest, ACatalogueOfThousandsDownloadsTheFirstEntriesOnlyAndKeepsTheCacheUnderBudget) {
+    constexpr int kEntries = 3000, kLargePictures = 100;
+    Catalogue c;
+    for (int i = 1; i <= kEntries; ++i)
+        c.entries.push_back({"com.vantrel.many" + std::to_string(i), "many" + std::to_string(i)});
+    writeCatalogue(c, false);
+    for (auto& [key, name] : c.decorations) writePicture("img/" + name + ".png", 24, 32);
+    // About 1 MiB for each of the first hundred names, a small picture for the rest.
+    const std::string large = noisePicture(root_, 512, 512);
+    ASSERT_GT(large.size(), size_t(1) << 20);
+    const std::string small = noisePicture(root_, 8, 8);
+    server_->routes().Get(R"(/moregame/img/many(\d+)\.png)",
+                          [&](const httplib::Request& req, httplib::Response& res) {
+                              bool big = std::stoi(req.matches[1]) <= kLargePictures;
+                              res.set_content(big ? large : small, "image/png");
+                          });
+    // A picture left from an earlier catalogue is the oldest in the cache.
+    std::filesystem::create_directories(more->cacheFolder());
+    std::ofstream(cacheFile("older.png"), std::ios::binary) << std::string(4 << 20, 'x');
+    std::filesystem::last_write_time(cacheFile("older.png"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    countRequests();
+    startServer();
+    fetch();
+    EXPECT_EQ(more->items.size(), MoreManager::kMaxEntries);
+    EXPECT_EQ(more->items.back().appId, "com.vantrel.many" + std::to_string(MoreManager::kMaxEntries));
+    EXPECT_EQ(servedStartingWith("/moregame/img/many"), int(MoreManager::kMaxEntries));
+    uintmax_t cached = bytesIn(more->cacheFolder());
+    EXPECT_LE(cached, MoreManager::kCacheBudgetBytes);
+    EXPECT_GT(cached, MoreManager::kCacheBudgetBytes - 2 * large.size()) << "only the oldest go";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("older.png")));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile("many64.png"))) << "the newest stay";
+    EXPECT_FALSE(more->ready) << "pictures of this catalogue were removed as well";
+}
+
+TEST_F(MoreManagerTest, FramesGoOnWhileAPictureWriteWaits) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    // A pipe where a picture's temporary file goes: its write waits until the pipe is read.
+    std::filesystem::create_directories(more->cacheFolder());
+    const std::string pipe = cacheFile("icon1.png.tmp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> release{false}, readerOpened{false};
+    std::thread reader([&] {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!release && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        readerOpened = true;
+        int fd = ::open(pipe.c_str(), O_RDONLY);
+        char buf[4096];
+        while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    startServer();
+    show(engine::Scene::create());
+    more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+    auto& e = engine::Engine::get();
+    int n = 0;
+    while ((e.http().inFlight() > 0 || e.mainQueue().pending() > 0) && !readerOpened) {
+        frames(1);
+        ++n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(readerOpened) << "a frame waited for a picture's write";
+    EXPECT_GT(n, 0);
+    release = true;
+    reader.join();
+    settle();
+    EXPECT_FALSE(more->ready) << "the picture that could not be written is missing";
+    EXPECT_FALSE(std::filesystem::exists(pipe));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile("icon2.png")));
 }
 
 TEST_F(MoreManagerTest, PictureNamesThatCouldLeaveTheCacheAreSkipped) {
