@@ -13,7 +13,7 @@ constexpr int kMaxDownloadedImageSide = 4096;
 constexpr int kMaxImageSide = 8192;
 
 // A PNG or a WebP; false (`out` empty) for other formats, for a broken file and for a picture with a
-// side longer than `maxSide` (checked in the header, before anything is allocated).
+// side longer than `maxSide` (checked in the header, before anything is allocated). Any thread.
 bool decodeImageFile(const std::string& fullPath, Bitmap& out, int maxSide = kMaxImageSide);
 // A PNG's size from its header; false when the file is not a readable PNG or a side is longer than
 // kMaxImageSide.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
@@ -69,10 +70,11 @@ bool plainHost(const std::string& host) {
     return true;
 }
 
-bool loadsAsImage(const std::string& path) {
-    engine::Image img;
-    return !path.empty() && img.initWithImageFile(path, engine::kMaxDownloadedImageSide) &&
-           img.getWidth() > 0 && img.getHeight() > 0;
+// A full path; safe on any thread.
+bool loadsAsImage(const std::string& fullPath) {
+    engine::Bitmap bmp;
+    return !fullPath.empty() && engine::decodeImageFile(fullPath, bmp, engine::kMaxDownloadedImageSide) &&
+           bmp.width > 0 && bmp.height > 0;
 }
 
 void forget(const std::string& path) {
@@ -269,10 +271,32 @@ void MoreManager::package_install_check() {
     if (extraImagesDone != ETC_COUNT || itemImagesDone < kShownIcons ||
         size_t(itemImagesDone) != items.size())
         return;
+    // Decoding every picture takes a while (a large one alone a good part of a second): it runs on the
+    // file thread, and the answer, picture by picture, comes back at the start of a frame.
+    auto& files = engine::Engine::get().files();
+    std::vector<std::string> paths;
+    for (const _EtcInfo& etc : g_etcInfo)
+        paths.push_back(etc.image.empty() ? "" : files.fullPathForFilename(etc.image));
+    for (const _IconInfo& item : items)
+        paths.push_back(item.image.empty() ? "" : files.fullPathForFilename(item.image));
+    auto loads = std::make_shared<std::vector<bool>>(paths.size());
+    unsigned fetch = fetch_;
+    files.inBackground(
+        [paths = std::move(paths), loads] {
+            for (size_t i = 0; i < paths.size(); ++i) (*loads)[i] = loadsAsImage(paths[i]);
+            return true;
+        },
+        [this, fetch, loads](bool) {
+            if (fetch == fetch_ && loads->size() == ETC_COUNT + items.size()) finishInstallCheck(*loads);
+        });
+}
+
+void MoreManager::finishInstallCheck(const std::vector<bool>& loads) {
     bool allLoad = true;
-    for (_EtcInfo& etc : g_etcInfo) {
-        if (loadsAsImage(etc.image)) continue;
+    for (int i = 0; i < ETC_COUNT; ++i) {
+        if (loads[size_t(i)]) continue;
         // A bad picture is deleted so that the next fetch downloads it again.
+        _EtcInfo& etc = g_etcInfo[i];
         forget(etc.image);
         etc.image.clear();
         etc.state = kStateMissing;
@@ -280,10 +304,11 @@ void MoreManager::package_install_check() {
     }
     if (!allLoad) return;
     bool allCached = true;
-    for (_IconInfo& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        _IconInfo& item = items[i];
         allCached = allCached && item.state == kStateCached;
         item.state = 0;
-        if (!loadsAsImage(item.image)) {
+        if (!loads[ETC_COUNT + i]) {
             forget(item.image);
             item.image.clear();
             allCached = false;

@@ -105,7 +105,10 @@ private:
     // main thread once it is on disk.
     template <typename Stored>
     void storePicture(const std::string& address, const engine::HttpResponse& r, Stored onStored);
+    // The readiness check: once every picture is on disk, each is decoded on the file thread and the
+    // answer applied by finishInstallCheck (decorations first, then the entries, in order).
     void package_install_check();
+    void finishInstallCheck(const std::vector<bool>& loads);
     // The cache file for a picture address, or empty when its name is not a plain picture name.
     std::string cachePath(const std::string& address) const;
     template <typename Handler>

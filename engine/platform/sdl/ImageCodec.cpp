@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -66,7 +67,13 @@ bool refuseSize(const std::string& fullPath, uint32_t w, uint32_t h, int maxSide
 }
 
 bool decodeWebP(const std::string& fullPath, Bitmap& out) {
-    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    // SDL_image sets its decoders up on first use, which is not safe from two threads at once.
+    static std::mutex loading;
+    SDL_Surface* s;
+    {
+        std::lock_guard<std::mutex> lock(loading);
+        s = IMG_Load(fullPath.c_str());
+    }
     if (!s) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);

@@ -358,44 +358,118 @@ TEST_F(MoreManagerTest, ACatalogueOfThousandsDownloadsTheFirstEntriesOnlyAndKeep
     EXPECT_FALSE(more->ready) << "pictures of this catalogue were removed as well";
 }
 
-TEST_F(MoreManagerTest, FramesGoOnWhileAPictureWriteWaits) {
+// A named pipe standing in for a picture file on a disk that does not answer: the game's open waits
+// until release() (or a deadline). From then on what the game writes is read as it comes, or each of
+// its opens to read is fed a few bytes that are not a picture, until the game removes the pipe.
+class StuckFile {
+public:
+    enum Side { GameWrites, GameReads };
+    StuckFile(const std::string& path, Side side) : path_(path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        thread_ = std::thread([this, side] {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!released_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            answered_ = true;
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto present = [&] {
+                return std::filesystem::exists(path_) && std::chrono::steady_clock::now() < until;
+            };
+            if (side == GameWrites) {
+                // Both ends at once: the game's open goes through, and its bytes are read as they come.
+                int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+                char buf[4096];
+                while (fd >= 0 && present()) {
+                    while (::read(fd, buf, sizeof buf) > 0) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (fd >= 0) ::close(fd);
+                return;
+            }
+            while (present()) {
+                int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // only while the game waits to read
+                if (fd >= 0) {
+                    EXPECT_GT(::write(fd, "not a picture", 13), 0);
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~StuckFile() {
+        release();
+        thread_.join();
+    }
+    void release() { released_ = true; }
+    // Whether the game's side was let through (by release() or the deadline).
+    bool answered() const { return answered_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> released_{false}, answered_{false};
+    std::thread thread_;
+};
+
+class MoreManagerStuckDiskTest : public MoreManagerTest {
+protected:
+    // Frames until every transfer has answered and its answer has run, or until the stuck file answers;
+    // the frames that ran.
+    int framesUntilAnswered(const StuckFile& stuck) {
+        auto& e = engine::Engine::get();
+        int n = 0;
+        while ((e.http().inFlight() > 0 || e.mainQueue().pending() > 0) && !stuck.answered()) {
+            frames(1);
+            ++n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return n;
+    }
+};
+
+TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhileAPictureWriteWaits) {
     Catalogue c;
     c.entries = games(12);
     writeCatalogue(c);
-    // A pipe where a picture's temporary file goes: its write waits until the pipe is read.
-    std::filesystem::create_directories(more->cacheFolder());
-    const std::string pipe = cacheFile("icon1.png.tmp");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::atomic<bool> release{false}, readerOpened{false};
-    std::thread reader([&] {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!release && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        readerOpened = true;
-        int fd = ::open(pipe.c_str(), O_RDONLY);
-        char buf[4096];
-        while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
-        }
-        if (fd >= 0) ::close(fd);
-    });
     startServer();
-    show(engine::Scene::create());
-    more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
-    auto& e = engine::Engine::get();
-    int n = 0;
-    while ((e.http().inFlight() > 0 || e.mainQueue().pending() > 0) && !readerOpened) {
-        frames(1);
-        ++n;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::filesystem::create_directories(more->cacheFolder());
+    {
+        StuckFile stuck(cacheFile("icon1.png.tmp"), StuckFile::GameWrites);  // where its write goes
+        show(engine::Scene::create());
+        more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+        EXPECT_GT(framesUntilAnswered(stuck), 0);
+        EXPECT_FALSE(stuck.answered()) << "a frame waited for a picture's write";
+        stuck.release();
+        settle();
     }
-    EXPECT_FALSE(readerOpened) << "a frame waited for a picture's write";
-    EXPECT_GT(n, 0);
-    release = true;
-    reader.join();
-    settle();
     EXPECT_FALSE(more->ready) << "the picture that could not be written is missing";
-    EXPECT_FALSE(std::filesystem::exists(pipe));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon1.png.tmp")));
     EXPECT_TRUE(std::filesystem::exists(cacheFile("icon2.png")));
+}
+
+TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhileTheReadinessCheckReadsAPicture) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    startServer();
+    fetch();
+    ASSERT_TRUE(more->ready);
+    // Everything is cached: the next fetch checks every picture as soon as the catalogue is read.
+    std::filesystem::remove(cacheFile("icon7.png"));
+    {
+        StuckFile stuck(cacheFile("icon7.png"), StuckFile::GameReads);
+        show(engine::Scene::create());
+        more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+        EXPECT_GT(framesUntilAnswered(stuck), 0);
+        EXPECT_FALSE(stuck.answered()) << "a frame waited for a picture to be read";
+        EXPECT_FALSE(more->ready);
+        stuck.release();
+        settle();
+    }
+    EXPECT_FALSE(more->ready) << "the picture did not load";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon7.png"))) << "and was deleted";
+    fetch();
+    EXPECT_TRUE(more->ready) << "fetched again";
 }
 
 TEST_F(MoreManagerTest, PictureNamesThatCouldLeaveTheCacheAreSkipped) {
