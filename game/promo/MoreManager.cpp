@@ -176,11 +176,10 @@ void MoreManager::setMoreJson(const std::string& text) {
     const OsKeys& keys = kOsKeys[osKind == VANT_OS_IOS];
     const Json::Value& list = root["PACKAGE"];
     if (list.isArray()) {
-        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        for (Json::ArrayIndex i = 0; i < list.size() && items.size() < kMaxEntries; ++i) {
             const Json::Value& entry = list[i];
             promo::EntryRule rule{textOf(entry, keys.allow, "empty"), textOf(entry, keys.deny, "empty"),
                                   textOf(entry, keys.id, "empty"), textOf(entry, "IMG_URL", "empty")};
-            if (items.size() >= kMaxEntries) break;
             if (!promo::entryIncluded(rule, countryCode, packageName)) continue;
             std::string address = rule.picture + imageExtension;
             std::string path = cachePath(address);

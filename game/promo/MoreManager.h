@@ -1,8 +1,8 @@
 // The more-games catalogue: fetched over HTTPS from the content server when the host calls
 // NativeMoreSet, filtered for this platform, country and game, its pictures cached in their own folder,
 // and ready once twelve or more entries and the six decoration pictures are on disk and load.
-// Main thread only; transfers run on the engine's HTTP client and picture writes on the engine's file
-// thread, and both answer on the main thread.
+// Main thread only; transfers run on the engine's HTTP client, picture writes and the readiness check's
+// decoding on the engine's file thread, and both answer on the main thread.
 #pragma once
 
 #include <cstdint>
