@@ -324,13 +324,14 @@ uintmax_t bytesIn(const std::string& folder) {
 }
 
 TEST_F(MoreManagerTest, ACatalogueOfThousandsDownloadsTheFirstEntriesOnlyAndKeepsTheCacheUnderBudget) {
-    constexpr int kEntries = 3000, kLargePictures = 100;
+    constexpr int kEntries = 3000, kKoreanOnly = 20, kLargePictures = 200;
     Catalogue c;
     for (int i = 1; i <= kEntries; ++i)
-        c.entries.push_back({"com.vantrel.many" + std::to_string(i), "many" + std::to_string(i)});
+        c.entries.push_back({"com.vantrel.many" + std::to_string(i), "many" + std::to_string(i),
+                             i <= kKoreanOnly ? "KR" : "empty"});
     writeCatalogue(c, false);
     for (auto& [key, name] : c.decorations) writePicture("img/" + name + ".png", 24, 32);
-    // About 1 MiB for each of the first hundred names, a small picture for the rest.
+    // About 1 MiB for each of the first names, a small picture for the rest.
     const std::string large = noisePicture(root_, 512, 512);
     ASSERT_GT(large.size(), size_t(1) << 20);
     const std::string small = noisePicture(root_, 8, 8);
@@ -347,14 +348,17 @@ TEST_F(MoreManagerTest, ACatalogueOfThousandsDownloadsTheFirstEntriesOnlyAndKeep
     countRequests();
     startServer();
     fetch();
-    EXPECT_EQ(more->items.size(), MoreManager::kMaxEntries);
-    EXPECT_EQ(more->items.back().appId, "com.vantrel.many" + std::to_string(MoreManager::kMaxEntries));
+    ASSERT_EQ(more->items.size(), MoreManager::kMaxEntries);
+    // The first entries that qualify: those for another country do not count.
+    EXPECT_EQ(more->items.front().appId, "com.vantrel.many" + std::to_string(kKoreanOnly + 1));
+    EXPECT_EQ(more->items.back().appId,
+              "com.vantrel.many" + std::to_string(kKoreanOnly + MoreManager::kMaxEntries));
     EXPECT_EQ(servedStartingWith("/moregame/img/many"), int(MoreManager::kMaxEntries));
     uintmax_t cached = bytesIn(more->cacheFolder());
     EXPECT_LE(cached, MoreManager::kCacheBudgetBytes);
     EXPECT_GT(cached, MoreManager::kCacheBudgetBytes - 2 * large.size()) << "only the oldest go";
     EXPECT_FALSE(std::filesystem::exists(cacheFile("older.png")));
-    EXPECT_TRUE(std::filesystem::exists(cacheFile("many64.png"))) << "the newest stay";
+    EXPECT_TRUE(std::filesystem::exists(cacheFile("many84.png"))) << "the newest stay";
     EXPECT_FALSE(more->ready) << "pictures of this catalogue were removed as well";
 }
 
