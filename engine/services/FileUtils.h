@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,15 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
     // Writes a temporary file beside the target and renames it over; a failed write leaves the old file.
-    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // A link at the target's name is replaced; one at the temporary name fails the write.
+    static bool writeStringToFile(const std::string& data, const std::string& fullPath);
+
+    // Every file the game writes is opened here, never through a symbolic link: a link, a folder, a pipe
+    // or any other kind of file at `fullPath` gives null. Replace empties the file, Append writes at its
+    // end; either makes a missing file. Close the result with fclose.
+    enum class WriteMode { Replace, Append };
+    static FILE* openForWriting(const std::string& fullPath, WriteMode mode);
+
     bool removeFile(const std::string& fullPath) const;
 
 private:
