@@ -70,13 +70,16 @@ TEST_F(PlantedLinkTest, NoWriterFollowsALinkAtItsNameOrItsTemporaryName) {
              return book.add("best 12");
          }},
         {"window state", "window.json",
-         [](const std::string& d) { return saveWindowState(d, WindowState{800, 600, false}); }},
+         [](const std::string& d) {
+             return saveWindowState(d, WindowState{800, 600, false});
+         }},
     };
     const std::string folder = dir_ + "/out", victim = dir_ + "/victim.txt", missing = dir_ + "/made.txt";
     for (const Writer& w : writers) {
         for (const std::string& planted : {std::string(w.file), std::string(w.file) + ".tmp"}) {
             for (const std::string& target : {victim, missing}) {
-                const std::string at = w.what + (" at " + planted) + (target == victim ? "" : " (missing target)");
+                const std::string at =
+                    w.what + (" at " + planted) + (target == victim ? "" : " (missing target)");
                 fs::remove_all(folder);
                 fs::create_directories(folder);
                 fs::remove(missing);
