@@ -55,11 +55,33 @@ bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& o
     return !in.bad();
 }
 
+FileUtils::ReadResult FileUtils::readFileUpTo(const std::string& name, size_t maxBytes,
+                                              std::string& out) const {
+    out.clear();
+    if (!isFileExist(name)) return ReadResult::Missing;
+    std::ifstream in(fullPathForFilename(name), std::ios::binary);
+    if (!in) return ReadResult::Missing;
+    // Read in pieces, so that a file growing while it is read is still cut off at the limit.
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        if (size_t(in.gcount()) > maxBytes - out.size()) {
+            out.clear();
+            return ReadResult::TooLarge;
+        }
+        out.append(piece, size_t(in.gcount()));
+    }
+    if (in.bad()) {
+        out.clear();
+        return ReadResult::Missing;
+    }
+    return ReadResult::Read;
+}
+
 FILE* FileUtils::openForWriting(const std::string& fullPath, WriteMode mode) {
     // No O_TRUNC here: nothing is emptied before the file is known to be a plain one. O_NONBLOCK makes a
     // pipe without a reader fail at once instead of waiting for one.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
-                      (mode == WriteMode::Append ? O_APPEND : 0);
+    const int flags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (mode == WriteMode::Append ? O_APPEND : 0);
     const int fd = ::open(fullPath.c_str(), flags, 0644);
     if (fd < 0) return nullptr;
     struct stat st {};

@@ -22,6 +22,9 @@ public:
     // The whole file, or an empty text when it is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // The whole file into `out` when it holds at most `maxBytes`; a larger one is not read (out empty).
+    enum class ReadResult { Read, Missing, TooLarge };
+    ReadResult readFileUpTo(const std::string& name, size_t maxBytes, std::string& out) const;
     // Writes a temporary file beside the target and renames it over; a failed write leaves the old file.
     // A link at the target's name is replaced; one at the temporary name fails the write.
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
