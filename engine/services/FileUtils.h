@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -33,8 +34,19 @@ public:
     // The whole file, or an empty text when it is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // The whole file into `out` when it holds at most `maxBytes`; a larger one is not read (out empty).
+    enum class ReadResult { Read, Missing, TooLarge };
+    ReadResult readFileUpTo(const std::string& name, size_t maxBytes, std::string& out) const;
     // Writes a temporary file beside the target and renames it over; a failed write leaves the old file.
-    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // A link at the target's name is replaced; one at the temporary name fails the write.
+    static bool writeStringToFile(const std::string& data, const std::string& fullPath);
+
+    // Every file the game writes is opened here, never through a symbolic link: a link, a folder, a pipe
+    // or any other kind of file at `fullPath` gives null. Replace empties the file, Append writes at its
+    // end; either makes a missing file. Close the result with fclose.
+    enum class WriteMode { Replace, Append };
+    static FILE* openForWriting(const std::string& fullPath, WriteMode mode);
+
     bool removeFile(const std::string& fullPath) const;
 
     // File work (writes, removals) run in the order given on one thread of its own, so that no frame

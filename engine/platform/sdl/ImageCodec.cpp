@@ -161,7 +161,7 @@ bool savePng(const Bitmap& bmp, const std::string& fullPath) {
         return false;
     // Through a temporary name so that a reader never sees half a file.
     std::string tmp = fullPath + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
+    FILE* f = FileUtils::openForWriting(tmp, FileUtils::WriteMode::Replace);
     if (!f) return false;
     bool written = writePngFile(bmp, f);
     bool ok = std::fclose(f) == 0 && written && std::rename(tmp.c_str(), fullPath.c_str()) == 0;
