@@ -431,23 +431,27 @@ protected:
     }
 };
 
-TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhileAPictureWriteWaits) {
+// A pipe where a picture's temporary file goes: the writer takes plain files only, so the write fails at
+// once, frames go on, and the pipe is left as it was.
+TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhenAPictureCannotBeWritten) {
     Catalogue c;
     c.entries = games(12);
     writeCatalogue(c);
     startServer();
     std::filesystem::create_directories(more->cacheFolder());
     {
-        StuckFile stuck(cacheFile("icon1.png.tmp"), StuckFile::GameWrites);  // where its write goes
+        StuckFile stuck(cacheFile("icon1.png.tmp"), StuckFile::GameWrites);
         show(engine::Scene::create());
         more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
         EXPECT_GT(framesUntilAnswered(stuck), 0);
         EXPECT_FALSE(stuck.answered()) << "a frame waited for a picture's write";
         stuck.release();
         settle();
+        EXPECT_TRUE(std::filesystem::is_fifo(cacheFile("icon1.png.tmp")));
+        std::filesystem::remove(cacheFile("icon1.png.tmp"));
     }
     EXPECT_FALSE(more->ready) << "the picture that could not be written is missing";
-    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon1.png.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon1.png")));
     EXPECT_TRUE(std::filesystem::exists(cacheFile("icon2.png")));
 }
 
