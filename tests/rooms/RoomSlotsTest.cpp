@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "RoomCrowd.h"
+#include "host/rooms/RoomServer.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
 #include "support/RoomPeer.h"
@@ -75,7 +76,7 @@ TEST_F(RoomSlots, OneAddressOpeningManyConnectionsDoesNotLockNewPlayersOut) {
     auto halfOpen = crowd(300, RoomCrowd::Mode::Unacknowledged);
     EXPECT_TRUE(eventually([&] { return completed->connected() > 0; }));
     std::this_thread::sleep_for(500ms);
-    EXPECT_LT(completed->connected(), 200u);
+    EXPECT_LE(completed->connected(), RoomServer::Config{}.peersPerAddress);
     playOneCell();
     EXPECT_EQ(count(std::string("address ") + kCrowdIp + ": at its limit"), 1u) << log();
     EXPECT_TRUE(server_->process().running());
