@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "engine/platform/sdl/SoftwareRaster.h"
+#include "engine/platform/headless/SoftwareRaster.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -67,18 +67,17 @@ const Rect kLargePart{5, 9, 640, 600};
 
 class SoftwareScreenTest : public testing_support::EngineTest {
 protected:
-    // Draws the scene with copies split and drawn straight into the screen, then with every copy left
-    // to the renderer whole; the pixels that differ.
+    // Draws the scene straight into the screen where it can, then through SDL alone; the pixels that
+    // differ.
     size_t directAgainstRenderer(const RefPtr<Scene>& scene) {
-        Renderer* r = Engine::get().renderer();
         Engine::get().director().runWithScene(scene);
         Bitmap shot[2];
-        for (int split = 0; split < 2; ++split) {
-            r->setSplitCopies(split == 1);
+        for (int direct = 0; direct < 2; ++direct) {
+            platform_->setDirectDraw(direct == 1);
             Engine::get().director().mainLoop();
-            EXPECT_TRUE(platform_->capture(shot[split]));
+            EXPECT_TRUE(platform_->capture(shot[direct]));
         }
-        r->setSplitCopies(true);
+        platform_->setDirectDraw(true);
         return differing(shot[0], shot[1]);
     }
     // The scene as the renderer draws it into a target cleared to black: the reference.
