@@ -22,6 +22,7 @@ public:
     bool region(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) const;
     // The same rectangle with each colour multiplied by its alpha, as blending takes them (made once).
     bool premultipliedRegion(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out);
+    size_t size() const { return entries_->size(); }  // textures kept
 
 private:
     struct Part {
