@@ -2,11 +2,8 @@
 
 #include <cstdio>
 
-#include "game/net/MultiGameScene.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/ChallengeGameScene.h"
-#include "game/scenes/SingleGameScene.h"
-#include "game/scenes/SpecialGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/store/DataKeys.h"
 
 using namespace engine;
@@ -71,16 +68,7 @@ bool parseStage(int mode, const std::string& stage) {
 
 RefPtr<Scene> createScene(int mode, const std::string& stage) {
     select(mode, stage, true);
-    switch (mode) {
-        case hGamehandler::kSpecial:
-            return SpecialGameScene::createScene();
-        case hGamehandler::kChallenge:
-            return ChallengeGameScene::createScene();
-        case hGamehandler::kVersus:
-            return MultiGameScene::createScene();
-        default:
-            return SingleGameScene::createScene();
-    }
+    return gameflow::gameSceneFor(mode);
 }
 
 }  // namespace playshortcut

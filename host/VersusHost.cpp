@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <random>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/services/Dialogs.h"
 #include "engine/services/HostCalls.h"
+#include "game/menus/MessageTable.h"
 #include "host/rooms/RoomServer.h"
 
 namespace {
@@ -13,20 +15,9 @@ namespace {
 using rooms::Kind;
 
 constexpr int kReady = 51, kLeave = 52, kCell = 53, kRecord = 54, kRematch = 55, kSolve = 61;
-constexpr int kFirstText = 40, kTextCount = 7;
+constexpr int kFirstText = 40, kTextCount = kMessageCount - kNoticeTextCount;
 constexpr const char* kLocalRooms = "127.0.0.1";
 constexpr const char* kComputerName = "Computer";
-
-// Until the game has sent its texts: the English ones.
-const char* const kEnglish[kTextCount] = {
-    "Failed to create a room.",
-    "User cancel.",
-    "Connection lost.",
-    "The other Player left the room.",
-    "Error occurred.Proceeding to menu.",
-    "Waiting for an opponent.",
-    "Your friend invited you to multiplay. Do you agree?",
-};
 
 void note(const std::string& what, const engine::HostArgs& args) {
     if (engine::Engine::exists()) engine::Engine::get().host().note("host", what, args);
@@ -83,7 +74,9 @@ VersusHost::VersusHost(EntryCaller& entries, HostProfile& profile, Config config
                },
                [this](const rooms::Message& m) { onRoomMessage(m); },
                [this](RoomClient::Ended how) { onEnded(how); }}) {
-    for (int i = 0; i < kTextCount; ++i) texts_[i] = kEnglish[i];
+    static_assert(std::extent_v<decltype(texts_)> == kTextCount);
+    // Until the game has sent its texts: the English ones of its message table.
+    for (int i = 0; i < kTextCount; ++i) texts_[i] = strEnglish[kNoticeTextCount + i];
     stageRandom_.seed(config_.seed);
 }
 

@@ -1,7 +1,8 @@
 // The desktop host's side of a versus match. It forms the room (a quick match or a private room on a
 // room server, or a computer opponent), gives the game the opponent's name and info before "c", and
 // carries the match both ways: the game's 51, 52, 53, 54, 55 and 61 out, "s", "i", "z", "o", "r", "d",
-// "e" and "l" in. The waiting and match texts are the ones the game sent as 40 to 46.
+// "e" and "l" in. The waiting and match texts are the ones the game sent as 40 to 46; before it has sent
+// them, the English ones of its message table.
 // With no server named, it uses one on this machine and starts one in-process when none runs.
 #pragma once
 

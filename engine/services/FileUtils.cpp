@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -75,6 +77,38 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
     return std::remove(fullPath.c_str()) == 0;
+}
+
+void FileUtils::inBackground(std::function<bool()> work, std::function<void(bool)> done) {
+    std::lock_guard<std::mutex> lock(jobsLock_);
+    ++backgroundPending_;
+    jobs_.push_back({std::move(work), std::move(done)});
+    if (!worker_.joinable()) worker_ = std::thread([this] { runJobs(); });
+    jobsChanged_.notify_one();
+}
+
+void FileUtils::runJobs() {
+    std::unique_lock<std::mutex> lock(jobsLock_);
+    for (;;) {
+        jobsChanged_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, and every job is done
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        bool ok = job.work();
+        if (job.done) Engine::postToMain([done = std::move(job.done), ok] { done(ok); });
+        --backgroundPending_;  // after the post: an answer is always either pending or queued
+        lock.lock();
+    }
+}
+
+FileUtils::~FileUtils() {
+    {
+        std::lock_guard<std::mutex> lock(jobsLock_);
+        stopping_ = true;
+    }
+    jobsChanged_.notify_one();
+    if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace engine

@@ -1,14 +1,26 @@
 // Files: the read-only assets folder and the app's writable folder.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
 class FileUtils {
 public:
+    FileUtils() = default;
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+    // Finishes the background work still queued; its answers are dropped.
+    ~FileUtils();
+
     void setAssetsRoot(const std::string& dir);
     const std::string& getAssetsRoot() const { return assets_; }
     void setWritablePath(const std::string& dir);  // created when missing
@@ -25,8 +37,25 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
 
+    // File work (writes, removals) run in the order given on one thread of its own, so that no frame
+    // waits for a disk; `done` gets the work's answer on the main thread at the start of a frame.
+    void inBackground(std::function<bool()> work, std::function<void(bool)> done);
+    // Background work whose answer has not yet been handed to the main thread.
+    int backgroundPending() const { return backgroundPending_; }
+
 private:
+    struct Job {
+        std::function<bool()> work;
+        std::function<void(bool)> done;
+    };
+    void runJobs();
     std::string assets_ = "assets/", writable_ = "./";
+    std::mutex jobsLock_;
+    std::condition_variable jobsChanged_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread worker_;  // started with the first job
+    std::atomic<int> backgroundPending_{0};
 };
 
 }  // namespace engine

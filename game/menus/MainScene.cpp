@@ -13,13 +13,12 @@
 #include "game/app/hSound.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
-#include "game/net/MultiGameScene.h"
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
 #include "game/puzzle/SavedGame.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/SpecialSelectScene.h"
 #include "game/shop/ShopLayer.h"
@@ -40,7 +39,6 @@ constexpr int kPopupZ = 8, kNoticeZ = 9, kShopZ = 10;
 // Host messages.
 constexpr int kMenuShownMessage = 123, kServiceArg = 30, kMoreGamesMessage = 104;
 constexpr int kStartMessage = 108, kStartArgBase = 20;
-constexpr int kModeSpecial = 4, kModeChallenge = 5;
 
 // Notice and popup types.
 constexpr int kQuitNotice = 1, kSavedGameNotice = 7;
@@ -225,12 +223,10 @@ void MainScene::createMainBtn() {
 void MainScene::dailyHintCheck() {
     int today = todayNumber();
     if (int(store()->loadTimeData(TIME_HINTDAY)) >= today) return;
-    store()->saveTimeData(TIME_HINTDAY, unsigned(today));
     int daily = store()->loadGameData(GAME_DAILY);
     int d = daily % 7;  // a negative count gives a negative day, which adds nothing
     int gold = creditBalance(store()->loadGameData(GAME_GOLD), d >= 0 ? kDailyGold[d] : 0);
-    store()->saveGameData(GAME_DAILY, d + 1);
-    store()->saveGameData(GAME_GOLD, gold);
+    store()->saveDailyReward(unsigned(today), gold, d + 1);
     openOverlay(addPopupLayer::createAddPopup(kDailyRewardPopup), kPopupZ);
 }
 
@@ -271,7 +267,7 @@ void MainScene::callback_btn(int tag, Vec2) {
         case TAG_EASY:
         case TAG_NORMAL:
         case TAG_HARD:
-            return startClassic(tag - TAG_EASY + 1);
+            return startClassic(hGamehandler::kEasy + (tag - TAG_EASY));
         case TAG_SPECIAL:
             return startSpecial();
         case TAG_CHALLENGE:
@@ -286,7 +282,7 @@ void MainScene::callback_btn(int tag, Vec2) {
 bool MainScene::savedGameToOffer() {
     savedgame::settle();
     const savedgame::Record saved = savedgame::record();
-    if (saved.mode == 0) return false;
+    if (saved.mode == hGamehandler::kNone) return false;
     if (savedgame::usable(saved)) return true;
     savedgame::drop();  // a record no board can continue: as if none were kept
     return false;
@@ -302,18 +298,18 @@ void MainScene::startClassic(int mode) {
 }
 
 void MainScene::startSpecial() {
-    hGamehandler::SharedInstance()->gameMode = kModeSpecial;
-    host()->JniMessage(kStartMessage, kStartArgBase + kModeSpecial);
+    hGamehandler::SharedInstance()->gameMode = hGamehandler::kSpecial;
+    host()->JniMessage(kStartMessage, kStartArgBase + hGamehandler::kSpecial);
     Engine::get().director().replaceScene(SpecialSelectScene::createScene());
 }
 
 void MainScene::startChallenge() {
-    hGamehandler::SharedInstance()->gameMode = kModeChallenge;
+    hGamehandler::SharedInstance()->gameMode = hGamehandler::kChallenge;
     if (savedGameToOffer()) {
         return openOverlay(NoticeLayer::createNotice(kSavedGameNotice), kNoticeZ);
     }
-    host()->JniMessage(kStartMessage, kStartArgBase + kModeChallenge);
-    Engine::get().director().replaceScene(ChallengeGameScene::createScene());
+    host()->JniMessage(kStartMessage, kStartArgBase + hGamehandler::kChallenge);
+    Engine::get().director().replaceScene(gameflow::gameSceneFor(hGamehandler::kChallenge));
 }
 
 void MainScene::openMoreGames() {
@@ -347,7 +343,7 @@ void MainScene::takeHostRecord() {
         case STACK_OPPONENT_LEFT:
             break;
         case STACK_ROOM_CONNECTED:
-            Engine::get().director().replaceScene(MultiGameScene::createScene());
+            Engine::get().director().replaceScene(gameflow::gameSceneFor(hGamehandler::kVersus));
             break;
         case STACK_PURCHASE:
             if (hGamehandler::SharedInstance()->shopOpen) return;  // the shop credits it
@@ -357,6 +353,7 @@ void MainScene::takeHostRecord() {
         case STACK_REWARD:
             if (net->rewardGold >= 1) {
                 addGold(net->rewardGold);
+                net->JniMessage(HOST_REWARD_CREDITED, net->rewardGold);
                 net->rewardGold = 0;
             }
             break;

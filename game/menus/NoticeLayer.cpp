@@ -14,11 +14,11 @@
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectScene.h"
-#include "game/scenes/SingleGameScene.h"
-#include "game/scenes/SpecialGameScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -35,7 +35,6 @@ enum NoticeMessage {
     MSG_BETWEEN_GAMES = 127,
 };
 constexpr int kFromMenu = 30;  // the argument that marks a request from the menu
-constexpr int kVersusMode = 6, kChallengeMode = 5, kSpecialMode = 4;
 
 constexpr const char* kFont = "Courier";
 constexpr int kLoadfileFontBonus = 5;
@@ -50,7 +49,22 @@ constexpr float kTextMargin = 50;
 constexpr int kSavedFirstLine = 7, kSavedLastLine = 8;
 constexpr const char* kSavedFormat = "%s\n[%s] - [Stage %lld]\n%s";
 constexpr const char* kSavedChallengeFormat = "%s\n[%s] \n%s";
-constexpr const char* kModeNames[] = {"", "Easy", "Normal", "Hard", "", "Challenge"};
+
+// The saved mode's name; empty for a mode that is never saved.
+const char* savedModeName(int mode) {
+    switch (mode) {
+        case hGamehandler::kEasy:
+            return "Easy";
+        case hGamehandler::kNormal:
+            return "Normal";
+        case hGamehandler::kHard:
+            return "Hard";
+        case hGamehandler::kChallenge:
+            return "Challenge";
+        default:
+            return "";
+    }
+}
 
 enum class Builder { Question, OneButton, GameEnd, Loadfile, Lack };
 
@@ -222,14 +236,14 @@ void NoticeLayer::createNoticeLoadfile() {
 
     int mode = store()->loadArrayData(ARRAY_SAVEDATA, 0);
     int stage = store()->loadArrayData(ARRAY_SAVEDATA, 1);
-    const char* name = mode >= 0 && size_t(mode) < std::size(kModeNames) ? kModeNames[mode] : "";
+    const char* name = savedModeName(mode);
     const char* first = net()->getNotice(kSavedFirstLine);
     const char* last = net()->getNotice(kSavedLastLine);
-    int length = mode == kChallengeMode
+    int length = mode == hGamehandler::kChallenge
                      ? std::snprintf(nullptr, 0, kSavedChallengeFormat, first, name, last)
                      : std::snprintf(nullptr, 0, kSavedFormat, first, name, stage + 1LL, last);
     std::string text(size_t(length) + 1, '\0');
-    if (mode == kChallengeMode)
+    if (mode == hGamehandler::kChallenge)
         std::snprintf(text.data(), text.size(), kSavedChallengeFormat, first, name, last);
     else
         std::snprintf(text.data(), text.size(), kSavedFormat, first, name, stage + 1LL, last);
@@ -271,8 +285,9 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             Engine::get().director().end();
             break;
         case TAG_LEAVE:
-            if (hGamehandler::SharedInstance()->gameMode == kVersusMode) {
-                store()->saveRecordData(RECORD_MULTILOSE, store()->loadRecordData(RECORD_MULTILOSE) + 1);
+            if (hGamehandler::SharedInstance()->gameMode == hGamehandler::kVersus) {
+                store()->saveRecordData(RECORD_MULTILOSE,
+                                        creditBalance(store()->loadRecordData(RECORD_MULTILOSE), 1));
                 leaveMatch();
             } else {
                 returnToMenu();
@@ -284,10 +299,7 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
         case TAG_RESTART: {
             store()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
             store()->saveArrayData(ARRAY_SAVEDATA, 1, 0);
-            int mode = hGamehandler::SharedInstance()->gameMode;
-            replaceScene(mode == kSpecialMode     ? SpecialGameScene::createScene()
-                         : mode == kChallengeMode ? ChallengeGameScene::createScene()
-                                                  : SingleGameScene::createScene());
+            replaceScene(gameflow::gameSceneFor(hGamehandler::SharedInstance()->gameMode));
             break;
         }
         case TAG_REVIEW:
@@ -304,21 +316,26 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             else
                 net()->JniMessage(MSG_MORE_GAMES, kFromMenu);
             break;
-        case TAG_START_AFRESH:
+        case TAG_CONTINUE: {
+            const savedgame::Record saved = savedgame::record();
+            if (savedgame::usable(saved)) {
+                hGamehandler* handler = hGamehandler::SharedInstance();
+                handler->gameMode = saved.mode;
+                handler->stageNum = saved.stage;
+                replaceScene(gameflow::gameSceneFor(saved.mode));
+                break;
+            }
+            // The record changed while the notice was open into one no board can continue.
+            [[fallthrough]];
+        }
+        case TAG_START_AFRESH: {
             store()->saveArrayData(ARRAY_SAVEDATA, 0, 0);
             store()->saveArrayData(ARRAY_SAVEDATA, 1, 0);
-            replaceScene(hGamehandler::SharedInstance()->gameMode == kChallengeMode
-                             ? ChallengeGameScene::createScene()
-                             : SelectScene::createScene());
+            // A classic mode starts on its stage select, the challenge on its board.
+            int mode = hGamehandler::SharedInstance()->gameMode;
+            replaceScene(mode == hGamehandler::kChallenge ? gameflow::gameSceneFor(mode)
+                                                          : SelectScene::createScene());
             close();
-            break;
-        case TAG_CONTINUE: {
-            int mode = store()->loadArrayData(ARRAY_SAVEDATA, 0);
-            hGamehandler* handler = hGamehandler::SharedInstance();
-            handler->gameMode = mode;
-            handler->stageNum = store()->loadArrayData(ARRAY_SAVEDATA, 1);
-            replaceScene(mode == kChallengeMode ? ChallengeGameScene::createScene()
-                                                : SingleGameScene::createScene());
             break;
         }
         default:

@@ -9,11 +9,10 @@
 #include "game/menus/OverlayParts.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/ChallengeGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/ModeSceneParts.h"
-#include "game/scenes/SingleGameScene.h"
-#include "game/scenes/SpecialGameScene.h"
 #include "game/scenes/SpecialSelectScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -208,7 +207,7 @@ void ResultLayer::createMultiResult(int gameResult) {
     hGamehandler::SharedInstance()->multiResultShown = true;
     if (gameResult == kVersusWon) {
         hSound::SharedInstance()->Sound_Etc(kWinSound);
-        store()->saveRecordData(RECORD_MULTIWIN, wins + 1);
+        store()->saveRecordData(RECORD_MULTIWIN, creditBalance(wins, 1));
         addElements(kVersusWonElements, std::size(kVersusWonElements));
         auto reward = overlay::frame("reward.png");
         reward->setPosition(kRewardAt);
@@ -216,10 +215,10 @@ void ResultLayer::createMultiResult(int gameResult) {
             RepeatForever::create(Sequence::create(ScaleTo::create(kRewardPulseSeconds, kRewardPulseScale),
                                                    ScaleTo::create(kRewardPulseSeconds, 1))));
         addChild(reward, kRewardZ);
-        store()->saveGameData(GAME_GOLD, store()->loadGameData(GAME_GOLD) + kVersusWinGold);
+        store()->saveGameData(GAME_GOLD, creditBalance(store()->loadGameData(GAME_GOLD), kVersusWinGold));
     } else {
         hSound::SharedInstance()->Sound_Etc(kLoseSound);
-        store()->saveRecordData(RECORD_MULTILOSE, losses + 1);
+        store()->saveRecordData(RECORD_MULTILOSE, creditBalance(losses, 1));
         addElements(kVersusLostElements, std::size(kVersusLostElements));
     }
     addElements(&kVersusMenu, 1);
@@ -272,14 +271,9 @@ void ResultLayer::callback_btn(int tag, Vec2) {
             if (resultKind == kKindVersus) {
                 greyRetry();
                 net()->JniMessage(kMessageRematch, 0);
-            } else if (mode == hGamehandler::kSpecial) {
-                betweenGames();
-                leaveTo(SpecialGameScene::createScene());
-            } else if (mode == hGamehandler::kChallenge) {
-                betweenGames();
-                leaveTo(ChallengeGameScene::createScene());
             } else {
-                leaveTo(SingleGameScene::createScene());
+                if (mode == hGamehandler::kSpecial || mode == hGamehandler::kChallenge) betweenGames();
+                leaveTo(gameflow::gameSceneFor(mode));
             }
             break;
         case TAG_SHARE:
@@ -298,7 +292,7 @@ void ResultLayer::callback_btn(int tag, Vec2) {
                 }
                 store()->saveGameData(GAME_REVIEW, counter);
                 handler->stageNum += 1;
-                leaveTo(SingleGameScene::createScene());
+                leaveTo(gameflow::gameSceneFor(mode));
             }
             break;
         default:

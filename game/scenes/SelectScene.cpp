@@ -5,8 +5,8 @@
 #include "game/app/ScenePattern.h"
 #include "game/app/hSound.h"
 #include "game/puzzle/hGamehandler.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectPaging.h"
-#include "game/scenes/SingleGameScene.h"
 #include "game/scenes/StagePicture.h"
 #include "game/store/hDataManager.h"
 
@@ -91,8 +91,9 @@ RefPtr<Sprite> SelectScene::buildPicture(int stage) {
 }
 
 void SelectScene::cellTapped(int tag) {
-    hGamehandler::SharedInstance()->stageNum = select_paging::indexOfTag(page_, tag);
+    hGamehandler* handler = hGamehandler::SharedInstance();
+    handler->stageNum = select_paging::indexOfTag(page_, tag);
     rememberPage();
     hSound::SharedInstance()->Sound_Etc("and_sound/button.ogg");
-    Engine::get().director().replaceScene(SingleGameScene::createScene());
+    Engine::get().director().replaceScene(gameflow::gameSceneFor(handler->gameMode));
 }

@@ -13,7 +13,7 @@
 #include "game/menus/NoticeLayer.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
-#include "game/scenes/SpecialGameScene.h"
+#include "game/scenes/GameFlow.h"
 #include "game/shop/addPopupLayer.h"
 #include "game/shop/addPopupLayerShared.h"
 
@@ -134,18 +134,19 @@ void addPopupLayer::createSelectSpecial() {
 void addPopupLayer::buyPack() {
     hGamehandler* gh = hGamehandler::SharedInstance();
     const int gold = store()->loadGameData(GAME_GOLD);
-    if (gold - packPrice < 1) {
+    if (gold <= packPrice) {  // at least one gold stays
         if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_LACK_GOLD))
             addChild(notice, kNoticeZ);
     } else {
-        store()->saveGameData(GAME_GOLD, gold - packPrice);
+        // The pack opens before the gold is paid: a kill between the two writes costs the player nothing.
+        store()->saveArrayData(ARRAY_SPECIAL, gh->stageNum, PACK_OPEN);
+        store()->saveGameData(GAME_GOLD, creditBalance(gold, -packPrice));
         removeButton(TAG_PREVIEW);
         removeButton(TAG_PURCHASE);
         lockLayer->setVisible(false);
         packOpen = true;
         // A tap on a piece now plays it, even when the purchase came in the middle of a peek.
         previewMode = false;
-        store()->saveArrayData(ARRAY_SPECIAL, gh->stageNum, PACK_OPEN);
         gh->refreshPack = gh->stageNum;
         auto unlocked = frame("spselectlock.png", kLockAt);
         addChild(unlocked, kOverArtZ)
@@ -281,5 +282,6 @@ void addPopupLayer::onTouchEnded(Touch* t, Event*) {
         return;
     }
     gh->specialPiece = p;
-    if (auto game = SpecialGameScene::createScene()) Engine::get().director().replaceScene(game);
+    if (auto game = gameflow::gameSceneFor(hGamehandler::kSpecial))
+        Engine::get().director().replaceScene(game);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -30,6 +34,30 @@ protected:
         int n = 0;
         for (size_t i = 3; i < b.pixels.size(); i += 4) n += b.pixels[i] > 128;
         return n;
+    }
+    // The leftmost and rightmost ink columns of one drawn line of text.
+    struct InkLine {
+        int left, right;
+    };
+    // Lines of ink in the design box [x0, x1) × [y0, y1), top line first: bands of rows with ink, parted
+    // by rows without.
+    static std::vector<InkLine> inkLines(const Bitmap& b, int x0, int x1, int y0, int y1) {
+        std::vector<InkLine> lines;
+        bool inLine = false;
+        for (int y = y1 - 1; y >= y0; --y) {
+            int left = x1, right = -1;
+            for (int x = x0; x < x1; ++x)
+                if (at(b, x, y)[0] > 128) left = std::min(left, x), right = x;
+            if (right < 0) {
+                inLine = false;
+                continue;
+            }
+            if (!inLine) lines.push_back({left, right});
+            InkLine& l = lines.back();
+            l.left = std::min(l.left, left), l.right = std::max(l.right, right);
+            inLine = true;
+        }
+        return lines;
     }
 };
 
@@ -80,14 +108,64 @@ TEST_F(RenderTest, AFamilyThatIsNotInstalledDrawsInTheDefaultFace) {
 }
 
 TEST_F(RenderTest, LabelWrapsAtItsWidthAndAligns) {
-    auto one = Label::createWithSystemFont("word word word word word", "Noto Sans", 30);
-    auto wrapped = Label::createWithSystemFont("word word word word word", "Noto Sans", 30, {200, 0},
-                                               TextHAlign::Center);
+    const char* text = "word word word word word";
+    auto one = Label::createWithSystemFont(text, "Noto Sans", 30);
+    auto wrapped = Label::createWithSystemFont(text, "Noto Sans", 30, {200, 0}, TextHAlign::Center);
     EXPECT_EQ(wrapped->getContentSize().width, 200);
     EXPECT_GE(wrapped->getContentSize().height, 2.5f * one->getContentSize().height);
     // Korean has no spaces to break at in a long word: it breaks between characters.
     auto korean = Label::createWithSystemFont("가나다라마바사아자차카타파하", "Noto Sans", 30, {120, 0});
     EXPECT_GE(korean->getContentSize().height, 2.5f * one->getContentSize().height);
+
+    // Lines drawn on the screen from a label whose bottom-left corner is at (100, 300).
+    constexpr int kLeft = 100, kBottom = 300;
+    auto drawn = [&](float width, TextHAlign align) {
+        auto label = Label::createWithSystemFont(text, "Noto Sans", 30, {width, 0}, align);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(kLeft, kBottom);
+        auto scene = Scene::create();
+        scene->addChild(label);
+        show(scene);
+        return inkLines(screen(), 0, 720, kBottom, kBottom + int(label->getContentSize().height));
+    };
+    const int twoWords =
+        int(Label::createWithSystemFont("word word", "Noto Sans", 30)->getContentSize().width);
+
+    // Two words fit a line exactly as wide as they are; a pixel less leaves one word a line.
+    EXPECT_EQ(drawn(float(twoWords), TextHAlign::Left).size(), 3u);
+    EXPECT_EQ(drawn(float(twoWords - 1), TextHAlign::Left).size(), 5u);
+
+    // In a box 40 pixels wider: lines of two, two and one word, each placed by the alignment. The glyphs'
+    // side bearings leave a few pixels between the ink and the line's edges.
+    const int width = twoWords + 40, right = kLeft + width - 1, centre2 = 2 * kLeft + width - 1;
+    // How many pixels a line's ink is from where the alignment puts it.
+    auto miss = [&](TextHAlign align, const InkLine& l) {
+        switch (align) {
+            case TextHAlign::Left:
+                return l.left - kLeft;
+            case TextHAlign::Right:
+                return right - l.right;
+            case TextHAlign::Center:
+                return std::abs(l.left + l.right - centre2) / 2;
+        }
+        return width;
+    };
+    struct Case {
+        TextHAlign align;
+        const char* name;
+    } cases[] = {{TextHAlign::Left, "left"}, {TextHAlign::Center, "centre"}, {TextHAlign::Right, "right"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = drawn(float(width), c.align);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_GT(lines[0].right - lines[0].left, twoWords - 8);
+        EXPECT_LT(lines[2].right - lines[2].left, twoWords / 2 + 4);
+        for (const InkLine& l : lines) {
+            EXPECT_GE(l.left, kLeft);
+            EXPECT_LE(l.right, right);
+            EXPECT_LE(miss(c.align, l), 3) << l.left << " to " << l.right;
+        }
+    }
 }
 
 TEST_F(RenderTest, ScreenShowsSpritesInDrawOrderWithTheirColourAndOpacity) {

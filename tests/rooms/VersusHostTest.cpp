@@ -9,6 +9,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Keys.h"
 #include "engine/services/HostCalls.h"
+#include "game/menus/MessageTable.h"
 #include "game/net/hNetworkManager.h"
 #include "host/DesktopHost.h"
 #include "host/HostLog.h"
@@ -162,6 +163,28 @@ TEST_F(VersusHostTest, TheServerGoingAwayLosesTheMatch) {
     ASSERT_TRUE(until([&] { return queuedLast(205); }, 15000));
     EXPECT_EQ(host_->versus().status(), gameText(VersusHost::kLostText));
     EXPECT_FALSE(host_->versus().inMatch());
+}
+
+TEST_F(VersusHostTest, BeforeTheGameSendsItsTextsTheTablesEnglishOnesShow) {
+    EntryCaller entries;
+    HostProfile profile;
+    VersusHost::Config config;
+    config.rooms = "rooms:0";  // no port: fails at once
+    VersusHost versus(entries, profile, config);
+    versus.begin({});
+    std::vector<std::string> shown;
+    for (auto& a : linesOf(log(), "host", "versusStatus")) shown.push_back(a[0].asString());
+    // Waiting while it connects, then the failure; codes 40 to 46 are messages 11 to 17.
+    constexpr int kFirstCode = 40;
+    const std::vector<std::string> english = {
+        strEnglish[kNoticeTextCount + VersusHost::kWaitingText - kFirstCode],
+        strEnglish[kNoticeTextCount + VersusHost::kFailedText - kFirstCode]};
+    EXPECT_EQ(shown, english);
+    EXPECT_EQ(english, (std::vector<std::string>{"Waiting for an opponent.", "Failed to create a room."}));
+
+    // The game's text for the code replaces it, and the status shown follows.
+    versus.onText(VersusHost::kFailedText, strKorean[kNoticeTextCount]);
+    EXPECT_EQ(versus.status(), strKorean[kNoticeTextCount]);
 }
 
 TEST_F(VersusHostTest, NoServerGivesAnErrorAndCancelGivesD) {

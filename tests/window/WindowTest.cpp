@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "desktop/WindowState.h"
 #include "engine/core/Application.h"
@@ -19,7 +20,9 @@
 #include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "host/HostLog.h"
 #include "support/EngineFixture.h"
+#include "support/Process.h"
 #include "window/XvfbDisplay.h"
 
 using namespace engine;
@@ -91,19 +94,21 @@ protected:
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) window_->frame(*app_);
     }
-    // Runs frames until `done` holds, for at most two seconds.
+    // Runs frames until `done` holds, for at most ten seconds.
     bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 120; ++i) {
-            if (done()) return true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
             window_->frame(*app_);
         }
-        return done();
+        return true;
     }
     void resizeTo(int w, int h) {
         SDL_SetWindowSize(window_->sdlWindow(), w, h);
-        waitFor([&] {
+        EXPECT_TRUE(waitFor([&] {
             return window_->letterboxPixels().size.width > 0 && windowSize() == Size{float(w), float(h)};
-        });
+        })) << "the window did not reach "
+            << w << "x" << h;
         runFrames(2);
     }
     Size windowSize() const {
@@ -257,40 +262,49 @@ TEST_F(WindowTest, StartsFullscreenWhenAsked) {
     EXPECT_EQ(h, 900);
 }
 
-// The executable under the X server: ended as a desktop ends it (SIGTERM), it keeps the window's size
-// and state, and starts from them the next time.
-int runCelloma(const std::string& args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::string cmd = std::string(CELLOMA_EXECUTABLE) + " --assets " + CELLOMA_ASSETS_DIR + " " + args +
-                          " >/dev/null 2>&1";
-        execl("/bin/sh", "sh", "-c", ("exec " + cmd).c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The executable under the X server, in a fresh folder `dir`, ended as a desktop ends it (SIGTERM) once
+// its window is open: the game calls its host (the host log in `dir`/out) only from then on. Its exit
+// code, or -1.
+int runCelloma(const std::string& dir, std::vector<std::string> args) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    args.insert(args.begin(), {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/out"});
+    testing_support::Process game(CELLOMA_EXECUTABLE, args, dir + "/stdout", dir + "/stderr");
+    auto calledTheHost = [&] {
+        for (const Json::Value& line : testing_support::readHostLog(dir + "/out/host.log"))
+            if (line.isMember("method")) return true;
+        return false;
+    };
+    const bool opened = testing_support::eventually(
+        [&] {
+            game.wait(std::chrono::milliseconds(0));
+            return !game.running() || calledTheHost();
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(opened && game.running()) << "the game did not open its window\n" << game.err();
+    game.kill(SIGTERM);
+    return game.wait(std::chrono::seconds(20));
 }
 
+// The executable keeps the window's size and state, and starts from them the next time.
 TEST_F(WindowTest, TheGameKeepsItsWindowBetweenRuns) {
     Engine::shutdown();
-    const std::string data = testing_support::freshFolder("window-state");
-    ASSERT_EQ(runCelloma("--data " + data + " --size 500x900"), 0);
+    const std::string dir = testing_support::freshFolder("window-state"), data = dir + "/data",
+                      run = dir + "/run";
+    ASSERT_EQ(runCelloma(run, {"--data", data, "--size", "500x900"}), 0);
     WindowState s = loadWindowState(data);
     EXPECT_EQ(s.width, 500);
     EXPECT_EQ(s.height, 900);
     EXPECT_FALSE(s.fullscreen);
     // Without --size the next run opens at the kept size and keeps it; --fullscreen is kept too.
-    ASSERT_EQ(runCelloma("--data " + data + " --fullscreen"), 0);
+    ASSERT_EQ(runCelloma(run, {"--data", data, "--fullscreen"}), 0);
     s = loadWindowState(data);
     EXPECT_EQ(s.width, 500);
     EXPECT_EQ(s.height, 900);
     EXPECT_TRUE(s.fullscreen);
-    ASSERT_EQ(runCelloma("--data " + data), 0);
+    ASSERT_EQ(runCelloma(run, {"--data", data}), 0);
     EXPECT_TRUE(loadWindowState(data).fullscreen);
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -154,6 +154,35 @@ TEST_F(NoticeTest, SavedGameButtonsClearOrResumeTheSavedGame) {
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 1), 0);
 }
 
+TEST_F(NoticeTest, ContinuingARecordNoBoardCanContinueStartsAfreshInstead) {
+    // The record was a classic one when the notice opened and has changed since (a cloud snapshot).
+    struct Case {
+        int tappedMode, savedMode, savedStage;
+        const char* opens;
+    } cases[] = {
+        {1, 4, 0, "SelectScene"},
+        {2, 6, 0, "SelectScene"},
+        {3, 1, 208, "SelectScene"},
+        {5, 6, 0, "ChallengeGameScene"},
+    };
+    for (const auto& c : cases) {
+        handler->gameMode = c.tappedMode;
+        store->saveArrayData(ARRAY_SAVEDATA, 0, 2);
+        store->saveArrayData(ARRAY_SAVEDATA, 1, 17);
+        NoticeLayer* n = open(NoticeLayer::NOTICE_LOADFILE);
+        store->saveArrayData(ARRAY_SAVEDATA, 0, c.savedMode);
+        store->saveArrayData(ARRAY_SAVEDATA, 1, c.savedStage);
+        press(n, NoticeLayer::TAG_CONTINUE);
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << "saved mode " << c.savedMode;
+        EXPECT_FALSE(anyNotice());
+        frames(1);
+        Scene* running = Engine::get().director().getRunningScene();
+        ASSERT_FALSE(running->getChildren().empty());
+        EXPECT_EQ(running->getChildren().front()->className(), c.opens) << "saved mode " << c.savedMode;
+        show(scene);
+    }
+}
+
 TEST_F(NoticeTest, ToastsSwallowTouchesForTwoSecondsThenSetTheShopRequest) {
     bool below = false;
     auto under = EventListenerTouchOneByOne::create();

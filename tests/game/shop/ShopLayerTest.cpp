@@ -171,11 +171,49 @@ TEST_F(ShopTest, PurchasesWorkFromTheStoredBalance) {
     net->ReceiveGooglePlayMsg(purchase, 2);
     frames(3);
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 8000);
+}
 
-    store->saveGameData(GAME_HINT, kMaxBalance);
-    store->saveGameData(GAME_GOLD, 2600);
-    press(s, 5);
-    EXPECT_EQ(store->loadGameData(GAME_HINT), kMaxBalance);
+// At and near the most a balance holds, an exchange saturates the balance it credits and still takes
+// the whole price from the other.
+TEST_F(ShopTest, ExchangesAtAndNearTheMostSaturateTheCreditAndTakeTheWholePrice) {
+    constexpr int M = kMaxBalance;
+    enum By { HINT_PACK, PURCHASE };
+    struct Case {
+        int gold, hints;
+        By by;
+        int which;  // the hint pack's button tag, or the product of the host's purchase record
+        int goldAfter, hintsAfter;
+    } cases[] = {
+        {2600, M, HINT_PACK, 5, 100, M},  // hints full: 70 more for 2500 gold
+        {2600, M - 10, HINT_PACK, 5, 100, M},
+        {2600, M - 70, HINT_PACK, 5, 100, M},  // exactly to the most
+        {2600, M - 71, HINT_PACK, 5, 100, M - 1},
+        {M, 0, HINT_PACK, 5, M - 2500, 70},  // spent from the most
+        {M, M, HINT_PACK, 8, M - 250, M},
+        {M, 5, PURCHASE, 0, M, 5},  // gold full: 7000 more
+        {M - 6999, 5, PURCHASE, 0, M, 5},
+        {M - 7000, 5, PURCHASE, 0, M, 5},  // exactly to the most
+        {M - 7001, 5, PURCHASE, 0, M - 1, 5},
+        {M - 1, 5, PURCHASE, 3, M, 5},  // 500 more
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gold " << c.gold << ", hints " << c.hints << ", "
+                                        << (c.by == HINT_PACK ? "pack tag " : "product ") << c.which);
+        ShopLayer* s = open(c.by == HINT_PACK ? ShopLayer::PAGE_HINT : ShopLayer::PAGE_GOLD, c.gold, c.hints);
+        if (c.by == HINT_PACK) {
+            press(s, c.which);
+        } else {
+            const int8_t purchase[] = {'y', int8_t(c.which)};
+            net->ReceiveGooglePlayMsg(purchase, 2);
+            frames(3);
+        }
+        EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
+        EXPECT_EQ(store->loadGameData(GAME_HINT), c.hintsAfter);
+        EXPECT_EQ(s->getGold(), c.goldAfter);
+        EXPECT_EQ(s->getHints(), c.hintsAfter);
+        EXPECT_EQ(noticeOn(s), nullptr);
+        s->removeFromParent();
+    }
 }
 
 }  // namespace
