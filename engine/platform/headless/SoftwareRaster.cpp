@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SoftwareRaster.h"
+#include "engine/platform/headless/SoftwareRaster.h"
 
 #include <algorithm>
 #include <atomic>
