@@ -92,18 +92,12 @@ protected:
         EXPECT_TRUE(target->readPixels(drawn));
         return drawn;
     }
-    // The scene drawn straight into the screen, rows eight pixels a step where the processor allows and
-    // four pixels a step, must give the renderer's own pixels.
-    void expectBothStepWidthsMatch(const RefPtr<Scene>& scene) {
+    // The scene drawn straight into the screen must give the renderer's own pixels.
+    void expectDirectMatchesTarget(const RefPtr<Scene>& scene) {
         Engine::get().director().runWithScene(scene);
         const Bitmap drawn = drawnIntoTarget(scene.get());
-        for (bool wide : {true, false}) {
-            SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
-            raster::setWideSteps(wide);
-            Engine::get().director().mainLoop();
-            EXPECT_EQ(screenDiffers(drawn), 0u);
-        }
-        raster::setWideSteps(true);
+        Engine::get().director().mainLoop();
+        EXPECT_EQ(screenDiffers(drawn), 0u);
     }
     // The pixels of the screen's last frame that differ from `reference`.
     size_t screenDiffers(const Bitmap& reference) {
@@ -199,13 +193,13 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         top->setOpacity(c.opacity);
         scene->addChild(top);
 
-        expectBothStepWidthsMatch(scene);
+        expectDirectMatchesTarget(scene);
         scene->removeAllChildren();
     }
 }
 
 // A band of the backdrop under a fill of each alpha, every band drawn straight into the screen and by the
-// renderer into a target, both step widths.
+// renderer into a target.
 TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
     constexpr int kBand = 5;
     Renderer* r = Engine::get().renderer();
@@ -221,7 +215,7 @@ TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
         band->setOpacity(uint8_t(alpha));
         scene->addChild(band);
     }
-    expectBothStepWidthsMatch(scene);
+    expectDirectMatchesTarget(scene);
 }
 
 // Plain, tinted and faded copies, whole or of a part of the texture, scaled or not, clipped or partly

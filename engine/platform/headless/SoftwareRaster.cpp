@@ -1,16 +1,11 @@
 #include "engine/platform/headless/SoftwareRaster.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define CELLOMA_WIDE_STEPS 1  // eight pixels a step in AVX2, chosen at run time
 #endif
 
 namespace engine::raster {
@@ -78,45 +73,6 @@ constexpr unsigned fillMultiplier(unsigned inv) {
     return (inv * 65536 + kFull - 1) / kFull;
 }
 
-#if defined(CELLOMA_WIDE_STEPS)
-std::atomic<bool> wideSteps{true};
-
-bool wideStepsAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available && wideSteps.load(std::memory_order_relaxed);
-}
-
-#define CELLOMA_AVX2 __attribute__((target("avx2")))
-
-// blendFill's rows eight pixels a step, the rest of each row a pixel at a time.
-CELLOMA_AVX2 void blendFillWide(const Pixels& dst, int x0, int y0, int x1, int y1, unsigned inv,
-                                const unsigned add[4]) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i adds = _mm256_setr_epi16(short(add[0]), short(add[1]), short(add[2]), short(add[3]),
-                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
-                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]),
-                                           short(add[0]), short(add[1]), short(add[2]), short(add[3]));
-    const __m256i m = _mm256_set1_epi16(short(fillMultiplier(inv)));
-    bool keep = inv == kFull;
-    for (int row = y0; row < y1; ++row) {
-        uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
-        int col = x0;
-        for (; col + 8 <= x1; col += 8) {
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + col));
-            __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
-            if (!keep) lo = _mm256_mulhi_epu16(lo, m), hi = _mm256_mulhi_epu16(hi, m);
-            lo = _mm256_add_epi16(lo, adds), hi = _mm256_add_epi16(hi, adds);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + col), _mm256_packus_epi16(lo, hi));
-        }
-        for (; col < x1; ++col) {
-            Rgba v = unpack(p[col]);
-            p[col] = pack(mul(inv, v.r) + add[0], mul(inv, v.g) + add[1], mul(inv, v.b) + add[2],
-                          mul(inv, v.a) + add[3]);
-        }
-    }
-}
-#endif
-
 }  // namespace
 
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
@@ -138,12 +94,6 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
                                         short(add[0]), short(add[1]), short(add[2]), short(add[3]));
     const __m128i m = _mm_set1_epi16(short(fillMultiplier(inv)));
     auto half = [&](__m128i v) { return _mm_add_epi16(inv == kFull ? v : _mm_mulhi_epu16(v, m), adds); };
-#endif
-#if defined(CELLOMA_WIDE_STEPS)
-    if (wideStepsAvailable() && x1 - x0 >= 8) {
-        blendFillWide(dst, x0, y0, x1, y1, inv, add);
-        return;
-    }
 #endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* p = dst.data + size_t(row) * size_t(dst.pitch);
@@ -344,7 +294,7 @@ struct WalkStep {
 struct Sampler {
     const uint32_t* texels;
     int32_t pitch, d;
-    WalkStep one, four, eight;  // a pixel, four and eight pixels
+    WalkStep one, four;  // a pixel and four pixels
     Color4B c;
 };
 
@@ -368,82 +318,6 @@ inline void blendPremultiplied(uint32_t* out, uint32_t texel) {
                 s.a + inv * d.a / kFull);
 }
 
-#if defined(CELLOMA_WIDE_STEPS)
-// x / 255 in each 16-bit lane, as div255.
-CELLOMA_AVX2 inline __m256i div255Wide(__m256i x) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
-}
-
-// Four pixels of blendSpan's arithmetic in 16-bit lanes (two in each half).
-template <bool kTinted>
-CELLOMA_AVX2 inline __m256i blendQuarter(__m256i src, __m256i dst, __m256i tint) {
-    const __m256i full = _mm256_set1_epi16(short(kFull));
-    __m256i a;
-    if (kTinted) {
-        const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, short(kFull), 0, 0, 0, short(kFull), 0, 0, 0,
-                                                     short(kFull), 0, 0, 0, short(kFull));
-        const __m256i colorLanes =
-            _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
-        src = div255Wide(_mm256_mullo_epi16(src, tint));
-        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-        src =
-            div255Wide(_mm256_mullo_epi16(src, _mm256_or_si256(_mm256_and_si256(a, colorLanes), alphaLanes)));
-    } else {
-        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-    }
-    return _mm256_add_epi16(src, div255Wide(_mm256_mullo_epi16(dst, _mm256_sub_epi16(full, a))));
-}
-
-// The whole groups of eight of blendSpan's n pixels; w is left at the first pixel not drawn, whose index
-// is returned.
-template <bool kTinted>
-CELLOMA_AVX2 int blendSpanWide(uint32_t* out, int n, Walk& w, const Sampler& s) {
-    alignas(32) int32_t lanes[3][8];
-    for (int i = 0; i < 8; ++i) {
-        lanes[0][i] = int32_t(w.at), lanes[1][i] = w.ru, lanes[2][i] = w.rv;
-        advance(w, s.one, s);
-    }
-    __m256i at8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0])),
-            ru = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1])),
-            rv = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
-    const __m256i dAt = _mm256_set1_epi32(int32_t(s.eight.at)), dRu = _mm256_set1_epi32(s.eight.ru),
-                  dRv = _mm256_set1_epi32(s.eight.rv);
-    const __m256i d = _mm256_set1_epi32(s.d), dBelow = _mm256_set1_epi32(s.d - 1),
-                  pitch = _mm256_set1_epi32(s.pitch);
-    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(int(0xff000000u));
-    const __m256i tint =
-        _mm256_setr_epi16(short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a), short(s.c.r), short(s.c.g),
-                          short(s.c.b), short(s.c.a), short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a),
-                          short(s.c.r), short(s.c.g), short(s.c.b), short(s.c.a));
-    bool untinted = s.c.r == kFull && s.c.g == kFull && s.c.b == kFull && s.c.a == kFull;
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        __m256i src = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.texels), at8, 4);
-        at8 = _mm256_add_epi32(at8, dAt), ru = _mm256_add_epi32(ru, dRu), rv = _mm256_add_epi32(rv, dRv);
-        __m256i cu = _mm256_cmpgt_epi32(ru, dBelow), cv = _mm256_cmpgt_epi32(rv, dBelow);
-        at8 = _mm256_add_epi32(_mm256_sub_epi32(at8, cu), _mm256_and_si256(cv, pitch));
-        ru = _mm256_sub_epi32(ru, _mm256_and_si256(cu, d)),
-        rv = _mm256_sub_epi32(rv, _mm256_and_si256(cv, d));
-
-        __m256i alpha = _mm256_and_si256(src, alphaBits);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
-        __m256i* to = reinterpret_cast<__m256i*>(out + x);
-        if ((!kTinted || untinted) && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
-            _mm256_storeu_si256(to, src);
-            continue;
-        }
-        __m256i dst = _mm256_loadu_si256(to);
-        __m256i lo =
-            blendQuarter<kTinted>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), tint);
-        __m256i hi =
-            blendQuarter<kTinted>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), tint);
-        _mm256_storeu_si256(to, _mm256_packus_epi16(lo, hi));
-    }
-    w = {uint32_t(_mm256_cvtsi256_si32(at8)), _mm256_cvtsi256_si32(ru), _mm256_cvtsi256_si32(rv)};
-    return x;
-}
-#endif
-
 // The pixels of one row: kTinted takes plain texels tinted and faded by the sampler's colour, otherwise
 // the texels are premultiplied and drawn as they are.
 template <bool kTinted>
@@ -455,9 +329,6 @@ void blendSpan(uint32_t* out, int n, Walk w, const Sampler& s) {
         return t;
     };
     int x = 0;
-#if defined(CELLOMA_WIDE_STEPS)
-    if (n >= 8 && wideStepsAvailable()) x = blendSpanWide<kTinted>(out, n, w, s);
-#endif
 #if defined(__SSE2__)
     if (n - x >= 4) {
         // Four pixels a step in 16-bit lanes, with the arithmetic of blendTexel: each channel becomes
@@ -529,14 +400,6 @@ void blendSpan(uint32_t* out, int n, Walk w, const Sampler& s) {
 
 }  // namespace
 
-void setWideSteps(bool on) {
-#if defined(CELLOMA_WIDE_STEPS)
-    wideSteps = on;
-#else
-    (void)on;
-#endif
-}
-
 void premultiply(uint32_t* texels, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         Rgba t = unpack(texels[i]);
@@ -598,7 +461,7 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
         Quotient u = divideFloor(stepNx * pixels, area), v = divideFloor(stepNy * pixels, area);
         return WalkStep{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
     };
-    Sampler sampler{src.data, src.pitch, area, stepOf(1), stepOf(4), stepOf(8), c};
+    Sampler sampler{src.data, src.pitch, area, stepOf(1), stepOf(4), c};
     bool tinted = !src.premultiplied;
 
     for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {

@@ -36,10 +36,6 @@ void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 // the renderer's modulated blended copy does.
 void blendCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
 
-// Whether rows may be drawn eight pixels a step where the processor has the instructions for it (on by
-// default; off for comparing the pixels with the narrower steps).
-void setWideSteps(bool on);
-
 // Each texel's colour multiplied by its alpha, with the arithmetic of blending.
 void premultiply(uint32_t* texels, size_t n);
 
@@ -55,9 +51,9 @@ void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
-// uniform vertex colour c. Walks the triangle's rows, four or eight pixels a step. Premultiplied
-// texels are drawn only untinted and opaque. False when samplesDirectly does not hold or the colour does
-// not suit the texels (nothing is drawn then).
+// uniform vertex colour c. Walks the triangle's rows, four pixels a step. Premultiplied texels are drawn
+// only untinted and opaque. False when samplesDirectly does not hold or the colour does not suit the
+// texels (nothing is drawn then).
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c);
 
