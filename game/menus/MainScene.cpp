@@ -16,7 +16,7 @@
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameFit.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectScene.h"
@@ -283,9 +283,11 @@ bool MainScene::savedGameToOffer() {
     savedgame::settle();
     const savedgame::Record saved = savedgame::record();
     if (saved.mode == hGamehandler::kNone) return false;
-    if (savedgame::usable(saved)) return true;
-    savedgame::drop();  // a record no board can continue: as if none were kept
-    return false;
+    if (!savedgame::usable(saved)) {
+        savedgame::drop();  // a record no board can continue: as if none were kept
+        return false;
+    }
+    return savedgame::fitsItsPuzzle();
 }
 
 void MainScene::startClassic(int mode) {

@@ -1,5 +1,7 @@
 // The main menu: the daily grant, the banner alternation, the title hops, the buttons' targets and the
 // host records it takes from the queue.
+#include <fstream>
+
 #include "engine/core/Director.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/MenuFixture.h"
@@ -150,6 +152,7 @@ TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
 TEST_F(MainSceneTest, SavedGameHoldsClassicAndChallengeButNotSpecial) {
     setDailyState(20261222, 1, 300);
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);
+    std::ofstream(dir_ + "/GameSaveFile") << std::string(100, '0');  // an empty board of Easy/Easy0
     for (Vec2 at : {Vec2{148, 656}, Vec2{471, 404}}) {
         MainScene* menu = run();
         messages.clear();
