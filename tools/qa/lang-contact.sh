@@ -12,6 +12,8 @@ out=${2:-$top/docs/qa/lang}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script="$work/screens.txt"
+# Korean starts on the terms: both boxes ticked, then the logo.
+printf 'frames 2\ntap 360 690\nframes 2\ntap 360 50\nframes 2\n' >"$work/terms.txt"
 cat >"$script" <<'SCRIPT'
 frames 30
 wait 2.6
@@ -43,8 +45,11 @@ solve
 wait 1.5
 shot result.png
 SCRIPT
+cat "$work/terms.txt" "$script" >"$work/screens_ko.txt"
 for lang in $(seq 0 15); do
-    "$exe" --headless --script "$script" --out "$work/$lang" --data "$work/$lang/data" --assets "$top/assets" \
+    run=$script
+    [ "$lang" = 1 ] && run=$work/screens_ko.txt
+    "$exe" --headless --script "$run" --out "$work/$lang" --data "$work/$lang/data" --assets "$top/assets" \
         --seed 1 --date 2026-12-22 --lang "$lang" --country US >/dev/null 2>&1 || echo "language $lang: exit $?" >&2
 done
 mkdir -p "$out"
