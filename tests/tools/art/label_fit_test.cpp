@@ -153,7 +153,15 @@ TEST(LabelFit, EveryLabelFitsItsBoxInEveryLanguageWithNoMissingGlyph) {
     }
 }
 
-TEST(LabelFit, EveryWordedPictureExistsInEveryLanguageUnderItsName) {
+// The label texts of each frame of a report.
+std::map<std::string, std::vector<std::string>> textsByFrame(const Json::Value& r) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const Json::Value& f : r["frames"])
+        for (const Json::Value& l : f["labels"]) out[f["name"].asString()].push_back(l["text"].asString());
+    return out;
+}
+
+TEST(LabelFit, EveryWordedPictureExistsInEveryLanguageUnderItsNameAndOnlyWhenItsWordsDiffer) {
     // The worded entries of the English report are the ones each language draws again.
     std::set<std::string> worded;
     const Json::Value english = report("en");
@@ -161,14 +169,16 @@ TEST(LabelFit, EveryWordedPictureExistsInEveryLanguageUnderItsName) {
         for (const Json::Value& l : f["labels"])
             if (!l["key"].asString().empty()) worded.insert(f["name"].asString());
     ASSERT_GT(worded.size(), 100u);
+    const auto englishTexts = textsByFrame(english);
     const std::string assets = CELLOMA_ASSETS_DIR;
     for (const std::string& code : kLanguages) {
         if (code == "en") continue;
+        const auto own = textsByFrame(report(code));
         std::set<std::string> drawn;
-        const Json::Value own = report(code);
-        for (const Json::Value& f : own["frames"]) drawn.insert(f["name"].asString());
+        for (const auto& [name, texts] : own) drawn.insert(name);
         EXPECT_EQ(drawn, worded) << code;
-        // Each is a frame of one of the language's sheets or a file of its folder.
+        // Each is a frame of one of the language's sheets or a file of its folder, unless its words are
+        // the English ones (then the base picture serves, and a copy would only add weight).
         std::set<std::string> present;
         for (const auto& e : std::filesystem::directory_iterator(assets + "/lang/" + code + "/plist")) {
             if (e.path().extension() != ".plist") continue;
@@ -178,9 +188,14 @@ TEST(LabelFit, EveryWordedPictureExistsInEveryLanguageUnderItsName) {
             ASSERT_TRUE(Json::parseFromStream(b, in, &v, nullptr)) << e.path();
             for (const auto& n : v["frames"].getMemberNames()) present.insert(n);
         }
-        for (const std::string& name : worded)
-            EXPECT_TRUE(present.count(name) || std::filesystem::exists(assets + "/lang/" + code + "/" + name))
-                << code << " " << name;
+        int written = 0;
+        for (const std::string& name : worded) {
+            const bool there = present.count(name) || std::filesystem::exists(assets + "/lang/" + code + "/" + name);
+            const bool differs = own.at(name) != englishTexts.at(name);
+            EXPECT_EQ(there, differs) << code << " " << name;
+            written += there;
+        }
+        EXPECT_GT(written, 90) << code;
     }
 }
 

@@ -18,6 +18,7 @@ std::map<std::string, Table> gTables;
 const LabelLanguage* gLanguage = nullptr;
 std::string gEntry;
 bool gWorded = false;
+bool gTranslated = false;
 std::vector<DrawnLabel> gLabels;
 
 [[noreturn]] void fault(const std::string& where, const std::string& what) {
@@ -131,12 +132,14 @@ std::string say(const std::string& english, std::string* key) {
         const size_t at = out.find("{}");
         if (at != std::string::npos) out.replace(at, 2, number);
     }
+    if (!gEntry.empty() && out != english) gTranslated = true;
     return out;
 }
 
 void beginEntry(const std::string& name) {
     gEntry = name;
     gWorded = false;
+    gTranslated = false;
     gLabels.clear();
 }
 
@@ -146,6 +149,10 @@ bool entryWorded() {
 
 void noteLabel(DrawnLabel label) {
     if (!gEntry.empty()) gLabels.push_back(std::move(label));
+}
+
+bool entryTranslated() {
+    return gTranslated;
 }
 
 const std::vector<DrawnLabel>& entryLabels() {

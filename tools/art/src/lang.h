@@ -45,6 +45,8 @@ struct DrawnLabel {
 // are kept for it and say() notes whether it is worded.
 void beginEntry(const std::string& name);
 bool entryWorded();
+// Whether any of the entry's labels reads differently from English (else its picture is the base one).
+bool entryTranslated();
 void noteLabel(DrawnLabel label);
 const std::vector<DrawnLabel>& entryLabels();
 

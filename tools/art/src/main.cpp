@@ -52,14 +52,17 @@ Options parse(int argc, char** argv) {
 }
 
 // Paints one entry into a fresh surface and keeps its drawn labels in the report.
-// `worded` tells whether its labels came from the tables.
-cairo_surface_t* paintEntry(const art::Entry& e, art::FitReport& report, bool* worded = nullptr) {
+// `worded` tells whether its labels came from the tables, `translated` whether any reads differently
+// from English.
+cairo_surface_t* paintEntry(const art::Entry& e, art::FitReport& report, bool* worded = nullptr,
+                            bool* translated = nullptr) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.w, e.h);
     cairo_t* cr = cairo_create(s);
     art::beginEntry(e.name);
     e.paint(cr, e.w, e.h);
     if (!art::entryLabels().empty()) report.push_back({e.name, e.w, e.h, art::entryLabels()});
     if (worded) *worded = art::entryWorded();
+    if (translated) *translated = art::entryTranslated();
     art::beginEntry("");
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "%s:%d: drawing %s failed: %s\n", __FILE__, __LINE__, e.name.c_str(),
@@ -98,11 +101,18 @@ int main(int argc, char** argv) {
     for (const art::LabelLanguage& lang : art::labelLanguages()) {
         if (lang.code == "en") continue;
         art::setLabelLanguage(lang.code);
+        // Every worded entry is drawn and reported; only those whose words differ from English are
+        // written (the others are the base picture already).
         art::Images own;
         art::FitReport langReport;
-        for (const art::Entry& e : manifest.entries())
-            if (worded.count(e.name)) own[e.name] = paintEntry(e, langReport);
-        art::writeAssets(manifest, own, opt.assets + "/lang/" + lang.code, &worded);
+        std::set<std::string> translated;
+        for (const art::Entry& e : manifest.entries()) {
+            if (!worded.count(e.name)) continue;
+            bool differs = false;
+            own[e.name] = paintEntry(e, langReport, nullptr, &differs);
+            if (differs) translated.insert(e.name);
+        }
+        art::writeAssets(manifest, own, opt.assets + "/lang/" + lang.code, &translated);
         art::writeFitReport(langReport, lang.code, opt.fit + "/" + lang.code + ".json");
         for (auto& [name, s] : own) cairo_surface_destroy(s);
     }
