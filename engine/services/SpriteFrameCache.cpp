@@ -108,7 +108,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
     return true;
 }
 
-bool SpriteFrameCache::loadList(const std::string& listPath, std::map<std::string, RefPtr<SpriteFrame>>& into) {
+bool SpriteFrameCache::loadList(const std::string& listPath,
+                                std::map<std::string, RefPtr<SpriteFrame>>& into) {
     Json::Value doc;
     std::string image;
     if (!readList(listPath, doc, image)) return false;

@@ -36,7 +36,7 @@ private:
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, RefPtr<SpriteFrame>> variant_;  // the current language's own frames
-    std::vector<std::string> baseLists_;                   // every base list loaded, in order
+    std::vector<std::string> baseLists_;                  // every base list loaded, in order
     std::string language_;
 };
 

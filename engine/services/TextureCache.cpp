@@ -30,7 +30,8 @@ std::string TextureCache::resolve(const std::string& path, bool ownLanguage) {
     auto it = resolved_.find(path);
     if (it != resolved_.end()) return it->second;
     const std::string variant = languageVariantPath(language_, path);
-    std::string full = files.fullPathForFilename(!variant.empty() && files.isFileExist(variant) ? variant : path);
+    std::string full =
+        files.fullPathForFilename(!variant.empty() && files.isFileExist(variant) ? variant : path);
     resolved_[path] = full;
     return full;
 }

@@ -25,11 +25,14 @@ protected:
         text("plist/menu.plist", R"({"image": "menu.png", "frames": {
             "word.png": {"rect": [0, 0, 16, 16]}, "plain.png": {"rect": [16, 0, 16, 16]}}})");
         image("lang/de/plist/menu.png", 24, 12);
-        text("lang/de/plist/menu.plist", R"({"image": "menu.png", "frames": {"word.png": {"rect": [0, 0, 20, 10]}}})");
+        text("lang/de/plist/menu.plist",
+             R"({"image": "menu.png", "frames": {"word.png": {"rect": [0, 0, 20, 10]}}})");
         image("plist/later.png", 8, 8);
-        text("plist/later.plist", R"({"image": "later.png", "frames": {"late.png": {"rect": [0, 0, 8, 8]}}})");
+        text("plist/later.plist",
+             R"({"image": "later.png", "frames": {"late.png": {"rect": [0, 0, 8, 8]}}})");
         image("lang/de/plist/later.png", 6, 6);
-        text("lang/de/plist/later.plist", R"({"image": "later.png", "frames": {"late.png": {"rect": [0, 0, 6, 6]}}})");
+        text("lang/de/plist/later.plist",
+             R"({"image": "later.png", "frames": {"late.png": {"rect": [0, 0, 6, 6]}}})");
         image("etc/pic.png", 8, 8);
         image("lang/de/etc/pic.png", 4, 4);
     }
@@ -64,7 +67,7 @@ TEST_F(LanguageArtTest, ALanguageGetsItsOwnFramesUnderTheSameNamesAndTheBaseForT
     frames.setLanguage("de");
     EXPECT_EQ(width("word.png"), 20);
     EXPECT_EQ(frames.getSpriteFrameByName("word.png")->texture()->height(), 12);  // the variant's image
-    EXPECT_EQ(width("plain.png"), 16);  // not redrawn: the base frame
+    EXPECT_EQ(width("plain.png"), 16);   // not redrawn: the base frame
     EXPECT_EQ(shown->size().width, 16);  // what a screen already holds stays
     EXPECT_EQ(imageWidth("etc/pic.png"), 4);
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-const std::vector<std::string> kLanguages = {"en", "ko", "ja", "Zh_Hant", "es",      "ru", "pt_br", "de",
-                                             "fr", "Zh_Hans", "it", "th", "id", "vi", "hi", "tr"};
+const std::vector<std::string> kLanguages = {"en", "ko",      "ja", "Zh_Hant", "es", "ru", "pt_br", "de",
+                                             "fr", "Zh_Hans", "it", "th",      "id", "vi", "hi",    "tr"};
 
 std::string lang(const std::string& rest) {
     return std::string(CELLOMA_SOURCE_DIR) + "/tools/art/lang/" + rest;
@@ -63,7 +63,8 @@ std::vector<char32_t> decode(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += size_t(n);
     }
@@ -132,13 +133,16 @@ TEST(LabelFit, EveryLabelFitsItsBoxInEveryLanguageWithNoMissingGlyph) {
                 if (l["key"].asString().empty()) continue;  // digits and the per-language pictures
                 ++labels;
                 const Json::Value &b = l["box"], &i = l["ink"];
-                const double bx = b[0].asDouble(), by = b[1].asDouble(), bw = b[2].asDouble(), bh = b[3].asDouble();
-                const double ix = i[0].asDouble(), iy = i[1].asDouble(), iw = i[2].asDouble(), ih = i[3].asDouble();
+                const double bx = b[0].asDouble(), by = b[1].asDouble(), bw = b[2].asDouble(),
+                             bh = b[3].asDouble();
+                const double ix = i[0].asDouble(), iy = i[1].asDouble(), iw = i[2].asDouble(),
+                             ih = i[3].asDouble();
                 EXPECT_GE(ix, bx - kSlack) << what;
                 EXPECT_GE(iy, by - kSlack) << what;
                 EXPECT_LE(ix + iw, bx + bw + kSlack) << what;
                 EXPECT_LE(iy + ih, by + bh + kSlack) << what;
-                EXPECT_TRUE(ix >= 0 && iy >= 0 && ix + iw <= w && iy + ih <= h) << what << ": leaves the picture";
+                EXPECT_TRUE(ix >= 0 && iy >= 0 && ix + iw <= w && iy + ih <= h)
+                    << what << ": leaves the picture";
                 // Shrunk to fit, but still legible.
                 EXPECT_GE(l["px"].asDouble(), 0.45 * l["wanted"].asDouble()) << what;
                 EXPECT_GE(l["px"].asDouble(), 9.0) << what;
@@ -190,7 +194,8 @@ TEST(LabelFit, EveryWordedPictureExistsInEveryLanguageUnderItsNameAndOnlyWhenIts
         }
         int written = 0;
         for (const std::string& name : worded) {
-            const bool there = present.count(name) || std::filesystem::exists(assets + "/lang/" + code + "/" + name);
+            const bool there =
+                present.count(name) || std::filesystem::exists(assets + "/lang/" + code + "/" + name);
             const bool differs = own.at(name) != englishTexts.at(name);
             EXPECT_EQ(there, differs) << code << " " << name;
             written += there;

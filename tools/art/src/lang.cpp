@@ -64,12 +64,14 @@ std::vector<std::vector<std::string>> readTable(const std::string& path) {
 
 const std::vector<LabelLanguage>& labelLanguages() {
     static const std::vector<LabelLanguage> kLanguages = {
-        {"en", Script::Latin, "en"},         {"ko", Script::Korean, "ko"},      {"ja", Script::Japanese, "ja"},
-        {"Zh_Hant", Script::ChineseTW, "zh-tw"}, {"es", Script::Latin, "es"},  {"ru", Script::Latin, "ru"},
-        {"pt_br", Script::Latin, "pt-br"},   {"de", Script::Latin, "de"},       {"fr", Script::Latin, "fr"},
-        {"Zh_Hans", Script::ChineseCN, "zh-cn"}, {"it", Script::Latin, "it"},  {"th", Script::Thai, "th"},
-        {"id", Script::Latin, "id"},         {"vi", Script::Latin, "vi"},       {"hi", Script::Devanagari, "hi"},
-        {"tr", Script::Latin, "tr"},
+        {"en", Script::Latin, "en"},       {"ko", Script::Korean, "ko"},
+        {"ja", Script::Japanese, "ja"},    {"Zh_Hant", Script::ChineseTW, "zh-tw"},
+        {"es", Script::Latin, "es"},       {"ru", Script::Latin, "ru"},
+        {"pt_br", Script::Latin, "pt-br"}, {"de", Script::Latin, "de"},
+        {"fr", Script::Latin, "fr"},       {"Zh_Hans", Script::ChineseCN, "zh-cn"},
+        {"it", Script::Latin, "it"},       {"th", Script::Thai, "th"},
+        {"id", Script::Latin, "id"},       {"vi", Script::Latin, "vi"},
+        {"hi", Script::Devanagari, "hi"},  {"tr", Script::Latin, "tr"},
     };
     return kLanguages;
 }

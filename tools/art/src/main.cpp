@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-
 #include <set>
+#include <string>
 
 #include "contact.h"
 #include "lang.h"
@@ -42,9 +41,10 @@ Options parse(int argc, char** argv) {
             std::exit(2);
         }
     }
-    if (o.promo.empty() && (o.assets.empty() || o.docs.empty() || o.list.empty() || o.lang.empty() ||
-                            o.fit.empty())) {
-        std::fprintf(stderr, "usage: %s --assets DIR --docs DIR --list FILE --lang DIR --fit DIR | --promo DIR\n",
+    if (o.promo.empty() &&
+        (o.assets.empty() || o.docs.empty() || o.list.empty() || o.lang.empty() || o.fit.empty())) {
+        std::fprintf(stderr,
+                     "usage: %s --assets DIR --docs DIR --list FILE --lang DIR --fit DIR | --promo DIR\n",
                      argv[0]);
         std::exit(2);
     }

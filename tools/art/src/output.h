@@ -5,8 +5,8 @@
 
 #include <map>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "lang.h"
 #include "manifest.h"

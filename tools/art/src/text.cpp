@@ -141,7 +141,9 @@ Fitted fit(cairo_t* cr, const std::string& utf8, Rect box, const TextStyle& st, 
         if (f.layout) g_object_unref(f.layout);
         f.layout = makeLayout(cr, utf8, st, f.px, st.wrap ? box.w : 0);
         pango_layout_get_extents(f.layout, &f.ink, &f.logical);
-        const int across = st.wrap ? f.ink.width : strict ? std::max(f.ink.width, f.logical.width) : f.logical.width;
+        const int across = st.wrap  ? f.ink.width
+                           : strict ? std::max(f.ink.width, f.logical.width)
+                                    : f.logical.width;
         const double w = static_cast<double>(across) / PANGO_SCALE + outline;
         const double h =
             static_cast<double>(st.inkCenter ? f.ink.height : f.logical.height) / PANGO_SCALE + outline;
