@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/MenuFixture.h"
 #include "game/menus/NoticeLayer.h"
@@ -115,7 +116,7 @@ std::string packagedName(const std::string& file, const std::string& before, con
     return s.substr(start, s.find(after, start) - start);
 }
 
-TEST_F(MainSceneTest, TitleSpellsTheNameThePackageGivesThenACell) {
+TEST_F(MainSceneTest, TitleSpellsTheNameTheWindowAndThePackageGiveThenACell) {
     setDailyState(20261222, 1, 300);
     MainScene* menu = run();
     std::string word;
@@ -132,6 +133,7 @@ TEST_F(MainSceneTest, TitleSpellsTheNameThePackageGivesThenACell) {
         ASSERT_EQ(t.size(), std::string("etc/title_x.png").size()) << t;
         word += t[std::string("etc/title_").size()];
     }
+    EXPECT_EQ(word, AppDelegate::kViewName);  // the window's title
     EXPECT_EQ(word, packagedName("com.vantrel.celloma.desktop", "\nName=", "\n"));
     EXPECT_EQ(word, packagedName("com.vantrel.celloma.metainfo.xml.in", "<name>", "</name>"));
     EXPECT_EQ(tiles.back(), "etc/title_cell.png");
