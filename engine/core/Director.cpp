@@ -50,6 +50,7 @@ void Director::swapPending() {
     running_ = in;
     in->onEnter();
     in->onEnterTransitionDidFinish();
+    changes_.everything();
 }
 
 void Director::tickTree(Node* root, float dt) {
@@ -97,12 +98,23 @@ void Director::mainLoop() {
             Engine::get().events().setEnabled(true);
             in->onEnterTransitionDidFinish();
         }
+        changes_.everything();
     }
     if (running_ && !fade_.active) tickTree(running_.get(), dt);
     Engine::get().clock().advance(interval_);
     ++frames_;
+    changedAreas_.clear();
+    if (changes_.any()) {
+        std::vector<Node*> shown{running_.get()};
+        if (fade_.active) shown = {fade_.out.get(), fade_.in.get()};
+        changedAreas_ = changes_.take(shown, Engine::get().designSize());
+    } else if (drawOnlyChanges_) {
+        Engine::get().textures().finishReady();
+        return;
+    }
     drawScene();
     Engine::get().platform().present();
+    ++drawnFrames_;
     // After the frame: images decoding in the background never hold up the frame that is drawn.
     Engine::get().textures().finishReady();
 }
@@ -138,6 +150,7 @@ void Director::reset() {
         fade_.out->cleanup();
         fade_ = Fade{};
     }
+    changes_.clear();
     if (running_) {
         running_->onExit();
         running_->cleanup();
