@@ -108,7 +108,9 @@ void Director::mainLoop() {
         std::vector<Node*> shown{running_.get()};
         if (fade_.active) shown = {fade_.out.get(), fade_.in.get()};
         changedAreas_ = changes_.take(shown, Engine::get().designSize());
-    } else if (drawOnlyChanges_) {
+    }
+    // Changes to hidden or off-screen nodes leave no area: nothing to draw either.
+    if (drawOnlyChanges_ && changedAreas_.empty()) {
         Engine::get().textures().finishReady();
         return;
     }
