@@ -96,7 +96,13 @@ TEST_F(ScreenChangesTest, EachKindOfChangeDrawsExactlyTheNextFrame) {
     auto otherFrame = make<SpriteFrame>(otherTexture, Rect{0, 0, 8, 8}, "other");
     auto source = Sprite::createRect({8, 8});
     const Case cases[] = {
-        {"add a node", [&] { scene_->addChild(Sprite::createRect({5, 5}))->setPosition(50, 50); }, true},
+        {"add a node",
+         [&] {
+             auto s = Sprite::createRect({5, 5});
+             s->setPosition(50, 50);
+             scene_->addChild(s);
+         },
+         true},
         {"remove a node", [&] { scene_->removeChild(rect_); rect_ = nullptr; }, true},
         {"move", [&] { sprite_->setPosition(120, 100); }, true},
         {"move to the same place", [&] { sprite_->setPosition(120, 100); }, false},
