@@ -67,11 +67,13 @@ DesktopHost::Config hostConfig(const Options& o) {
     return c;
 }
 
-// Every host call and sound, one JSON line each, in the output folder.
-void startLogs(const std::string& out) {
+// Every host call and sound, one JSON line each, in the output folder; the log that cannot be written
+// there (a link, a folder), or empty when both were started.
+std::string startLogs(const std::string& out) {
     auto& e = engine::Engine::get();
-    e.audio().setLog(out + "/sound.log");
-    e.host().setLog(out + "/host.log");
+    if (!e.audio().setLog(out + "/sound.log")) return out + "/sound.log";
+    if (!e.host().setLog(out + "/host.log")) return out + "/host.log";
+    return "";
 }
 
 // The driver's commands every run has, besides the hooks'.
@@ -89,7 +91,7 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     if (!in) return fail(2, "cannot read the script " + o.script);
     std::stringstream text;
     text << in.rdbuf();
-    startLogs(o.out);
+    if (auto log = startLogs(o.out); !log.empty()) return fail(2, "cannot write the log " + log);
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();  // country and language reach the game before it chooses its first scene
@@ -124,7 +126,8 @@ int runWindowScript(const Options& o, engine::WindowPlatform& window, AppDelegat
 // The window's host: its start-up calls are taken in by the launch, before the first scene is chosen.
 // Losing the window during the game pauses it, as the host activity's pause does.
 int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app, const DriverHooks& hooks) {
-    if (!o.out.empty()) startLogs(o.out);
+    if (auto log = o.out.empty() ? "" : startLogs(o.out); !log.empty())
+        return fail(2, "cannot write the log " + log);
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();

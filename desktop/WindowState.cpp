@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/base/JsonText.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 constexpr const char* kFile = "window.json";
@@ -38,7 +39,6 @@ bool saveWindowState(const std::string& dataFolder, const WindowState& state) {
     v["width"] = state.width;
     v["height"] = state.height;
     v["fullscreen"] = state.fullscreen;
-    std::ofstream out(std::filesystem::path(dataFolder) / kFile);
-    out << Json::StyledWriter().write(v);
-    return bool(out);
+    return engine::FileUtils::writeStringToFile(Json::StyledWriter().write(v),
+                                                (std::filesystem::path(dataFolder) / kFile).string());
 }

@@ -1,5 +1,6 @@
 #include "host/DesktopHost.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@ using engine::HostValue;
 constexpr const char* kNetworkClass = "com/vantrel/celloma/NetworkJNI";
 constexpr const char* kConsentClass = "com/vantrel/util/GdprManager";
 
-constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward = 117;
+constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward = 117, kRewardCredited = 119;
 constexpr int kSnapshot = 47, kStorePage = 98;
 constexpr int kMainMenuBuilt = 123, kModeEntered = 108, kOtherScreen = 124;
 constexpr char kVersusKey = 'v';
@@ -178,6 +179,11 @@ void DesktopHost::start() {
     entries_.setAppVersion(CELLOMA_VERSION_CODE, CELLOMA_VERSION_NAME);
     entries_.setUuid(profile_.uuid);
     entries_.setChargePrice(priceList());
+    // Reward gold the last run handed over but the game never reported credited.
+    if (profile_.rewardPending > 0) {
+        note("rewardOwed", {profile_.rewardPending});
+        entries_.setReward(EntryCaller::message('x'), profile_.rewardPending);
+    }
     if (profile_.signedIn) entries_.setGooPlayMessage(EntryCaller::message('g', {1}));
     // A new machine (or a cleared folder) gets the player's progress back from the cloud save.
     if (storeIsFresh())
@@ -199,6 +205,7 @@ void DesktopHost::onMessage(int code, int a, int b) {
     if (code == kSignIn || code == kSignOut) signIn(code == kSignIn);
     if (code == kBuy) buy(a);
     if (code == kReward) grantDailyReward();
+    if (code == kRewardCredited) rewardCredited(a);
 }
 
 void DesktopHost::onText(int code, const std::string& text) {
@@ -251,9 +258,19 @@ void DesktopHost::grantDailyReward() {
         note("rewardAlreadyGranted", {day});
         return;
     }
+    // Noted as owed before the game has it: a kill before the game's credit is made good at the next
+    // start, and one between the credit and the note below can only grant it twice.
     profile_.rewardDay = day;
+    profile_.rewardPending = std::min(profile_.rewardPending + kRewardGold, HostProfile::kMostRewardPending);
     profile_.save();
     entries_.setReward(EntryCaller::message('x'), kRewardGold);
+}
+
+void DesktopHost::rewardCredited(int gold) {
+    if (gold <= 0 || profile_.rewardPending == 0) return;
+    profile_.rewardPending = std::max(profile_.rewardPending - gold, 0);
+    profile_.save();
+    note("rewardCredited", {gold});
 }
 
 void DesktopHost::report(int code, int a, int b) {

@@ -2,7 +2,8 @@
 // - start-up: country and language, version, the player id and the price list; the kept cloud snapshot
 //   when the local store is fresh; the sign-in state of the last run
 // - sign-in and sign-out (105, 106) answered with "g"; a test store that asks the player to confirm a
-//   purchase (115) and reports it with "y"; a daily reward with the reward page (117); the more-games
+//   purchase (115) and reports it with "y"; a daily reward with the reward page (117), owed until the game
+//   reports it credited (119) and handed over again at the next start; the more-games
 //   catalogue asked for after start-up
 // - the cloud snapshot (47) kept in the cloud folder; links opened in the browser; sharing copies text
 // - reports (110, 111) and their showing (120, 121) kept in a local file
@@ -69,6 +70,7 @@ private:
     void buy(int product);
     void share();
     void grantDailyReward();
+    void rewardCredited(int gold);
     void report(int code, int a, int b);
     std::string today() const;
 

@@ -2,13 +2,13 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <random>
 
 #include "engine/base/JsonText.h"
-#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeepAside.h"
@@ -54,6 +54,14 @@ bool looksLikeUuid(const std::string& s) {
 
 constexpr size_t kNameIdChars = 4;
 
+HostProfile::SaveHook g_saveHook = nullptr;
+
+int pendingOf(const std::string& digits) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::min(std::stoi(digits), HostProfile::kMostRewardPending);
+}
+
 uint32_t recordOf(const Json::Value& v, const char* key) {
     const Json::Value& n = v.get(key, 0);
     if (!n.isUInt() || n.asUInt() > rooms::kRecordMax) return 0;
@@ -75,6 +83,9 @@ void HostProfile::load(const std::string& folder, std::optional<uint32_t> idSeed
         uuid = v.get("uuid", "").isString() ? v.get("uuid", "").asString() : "";
         signedIn = v.get("signedIn", false).isBool() && v["signedIn"].asBool();
         rewardDay = v.get("rewardDay", "").isString() ? v.get("rewardDay", "").asString() : "";
+        const Json::Value& pending = v.get("rewardPending", 0);
+        rewardPending =
+            pending.isUInt() ? int(std::min<Json::UInt>(pending.asUInt(), kMostRewardPending)) : 0;
         if (v.get("name", "").isString() && rooms::validName(v["name"].asString()))
             playerName = v["name"].asString();
         wins = recordOf(v, "wins");
@@ -86,9 +97,8 @@ void HostProfile::load(const std::string& folder, std::optional<uint32_t> idSeed
         signedIn = salvage(text, "signedIn") == "true";
         rewardDay = salvage(text, "rewardDay");
         if (rewardDay.size() != 10) rewardDay.clear();
-        const bool moved = engine::keepAside(path_);
-        engine::logLine("host", "%s is damaged; %s", kFileName,
-                        moved ? "kept as host.json.corrupt" : "left in place and not written");
+        rewardPending = pendingOf(salvage(text, "rewardPending"));
+        const bool moved = engine::keepAsideAndSay(path_, "host", read ? "damaged" : "unreadable");
         if (!moved) {
             writable_ = false;
             if (uuid.empty()) uuid = newUuid(idSeed);
@@ -109,8 +119,15 @@ bool HostProfile::save() const {
     v["uuid"] = uuid;
     v["signedIn"] = signedIn;
     v["rewardDay"] = rewardDay;
+    v["rewardPending"] = rewardPending;
     v["name"] = playerName;
     v["wins"] = wins;
     v["losses"] = losses;
-    return engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
+    const bool saved = engine::Engine::get().files().writeStringToFile(Json::StyledWriter().write(v), path_);
+    if (g_saveHook) g_saveHook();
+    return saved;
+}
+
+void HostProfile::setSaveHookForTests(SaveHook hook) {
+    g_saveHook = hook;
 }

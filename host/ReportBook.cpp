@@ -1,16 +1,23 @@
 #include "host/ReportBook.h"
 
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 
 void ReportBook::open(const std::string& folder) {
     path_ = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kFileName;
 }
 
-void ReportBook::add(const std::string& line) {
-    std::ofstream out(path_, std::ios::app);
-    out << line << '\n';
+bool ReportBook::add(const std::string& line) {
+    FILE* out = engine::FileUtils::openForWriting(path_, engine::FileUtils::WriteMode::Append);
+    bool ok = out && std::fprintf(out, "%s\n", line.c_str()) > 0;
+    ok = out && std::fclose(out) == 0 && ok;
+    if (!ok) engine::logLine("reports", "cannot add to %s", path_.c_str());
+    return ok;
 }
 
 std::string ReportBook::text(size_t lines) const {

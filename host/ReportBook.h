@@ -9,7 +9,8 @@ public:
     static constexpr const char* kFileName = "reports.log";
 
     void open(const std::string& folder);
-    void add(const std::string& line);
+    // Appends the line; false (and a line on stderr) when the file cannot be written, e.g. a link.
+    bool add(const std::string& line);
     // The last `lines` lines, oldest first.
     std::string text(size_t lines) const;
 

@@ -115,7 +115,7 @@ std::string Driver::dump(const std::string& name) {
 std::string Driver::settle() {
     auto& e = Engine::get();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
-    while (e.http().inFlight() > 0 || e.mainQueue().pending() > 0) {
+    while (e.http().inFlight() > 0 || e.files().backgroundPending() > 0 || e.mainQueue().pending() > 0) {
         if (std::chrono::steady_clock::now() > until)
             return "settle: transfers still running after " + std::to_string(kSettleSeconds) + " s";
         e.mainQueue().drain();  // answers may start further transfers

@@ -24,8 +24,8 @@ int nestingDepth(const std::string& text, int limit) {
             continue;
         }
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (c == '/' && next == '/') {  // a comment to the line's end
-            i = text.find('\n', i);
+        if (c == '/' && next == '/') {  // a comment to the line's end: a line feed or a carriage return
+            i = text.find_first_of("\r\n", i);
             if (i == std::string::npos) break;
         } else if (c == '/' && next == '*') {  // a comment to "*/"
             i = text.find("*/", i + 2);

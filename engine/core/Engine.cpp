@@ -60,12 +60,11 @@ void Engine::shutdown() {
     if (gone) releaseFonts();
 }
 
-bool Engine::postToMain(std::function<void()> work) {
+bool Engine::postToMain(std::function<void()> work, size_t bytes) {
     std::lock_guard<std::mutex> lock(g_lifetime);
     Engine* e = g_engine;
     if (!g_accepting || !e) return false;
-    e->queue_->post(std::move(work));
-    return true;
+    return e->queue_->offer(std::move(work), bytes);
 }
 
 Engine& Engine::get() {

@@ -31,9 +31,10 @@ public:
     static void shutdown();
     static Engine& get();
     static bool exists();
-    // Hands `work` to the main thread's queue from any thread at any moment, start-up and shutdown
-    // included; false (the work dropped) while there is no engine.
-    static bool postToMain(std::function<void()> work);
+    // Hands `work` from outside (holding `bytes` of copied arguments) to the main thread's queue from any
+    // thread at any moment, start-up and shutdown included; false (the work dropped) while there is no
+    // engine or while too much such work waits (MainThreadQueue::offer).
+    static bool postToMain(std::function<void()> work, size_t bytes = 0);
 
     Platform& platform() { return *platform_; }
     Renderer* renderer();  // null until a view exists

@@ -28,9 +28,10 @@ Audio::~Audio() {
     setLog("");
 }
 
-void Audio::setLog(const std::string& path) {
+bool Audio::setLog(const std::string& path) {
     if (log_) std::fclose(log_);
-    log_ = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    log_ = path.empty() ? nullptr : FileUtils::openForWriting(path, FileUtils::WriteMode::Replace);
+    return path.empty() || log_;
 }
 
 void Audio::log(const std::string& json) {

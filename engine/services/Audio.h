@@ -54,8 +54,9 @@ public:
     void preloadEffect(const std::string& file);
     void preloadBackgroundMusic(const std::string& file);
 
-    // Appends one JSON object a line for every request; an empty path stops logging.
-    void setLog(const std::string& path);
+    // Starts a fresh log at `path` with one JSON object a line for every request; an empty path stops
+    // logging. False (no log) when the file cannot be written there.
+    bool setLog(const std::string& path);
 
 private:
     void log(const std::string& json);

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include "engine/services/FileUtils.h"
+
 namespace engine {
 
 HostCalls::~HostCalls() {
@@ -30,10 +32,11 @@ bool HostCalls::has(const std::string& classPath, const std::string& name,
     return methods_.count({classPath, name, signature}) > 0;
 }
 
-void HostCalls::setLog(const std::string& path) {
+bool HostCalls::setLog(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_);
     if (log_) std::fclose(log_);
-    log_ = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    log_ = path.empty() ? nullptr : FileUtils::openForWriting(path, FileUtils::WriteMode::Replace);
+    return path.empty() || log_;
 }
 
 void HostCalls::writeLine(const std::string& kind, const std::string& name, const HostArgs& args) {

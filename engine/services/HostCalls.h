@@ -35,7 +35,8 @@ public:
     // The method's result, or nothing when it is not found.
     HostValue callStatic(const std::string& classPath, const std::string& name, const std::string& signature,
                          const HostArgs& args);
-    void setLog(const std::string& path);
+    // A fresh log at `path`; an empty path stops logging. False (no log) when it cannot be written there.
+    bool setLog(const std::string& path);
     // Writes one more line to the log, {"<kind>":name,"args":[…]}: what the host did on its side
     // (e.g. "entry" for an entry point it called). Nothing without a log.
     void note(const std::string& kind, const std::string& name, const HostArgs& args);

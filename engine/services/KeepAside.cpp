@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 std::string keptAsideName(const std::string& path, int generation) {
@@ -18,6 +20,16 @@ bool keepAside(const std::string& path) {
     for (int g = kKeptAsideCopies - 1; g >= 1; --g)
         std::rename(keptAsideName(path, g).c_str(), keptAsideName(path, g + 1).c_str());
     return std::rename(path.c_str(), keptAsideName(path).c_str()) == 0;
+}
+
+bool keepAsideAndSay(const std::string& path, const char* tag, const char* why) {
+    const bool moved = keepAside(path);
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (moved)
+        logLine(tag, "%s is %s; kept as %s%s", name.c_str(), why, name.c_str(), kKeptAsideSuffix);
+    else
+        logLine(tag, "%s is %s; left in place and not written", name.c_str(), why);
+    return moved;
 }
 
 }  // namespace engine

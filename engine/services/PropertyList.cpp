@@ -3,6 +3,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 
@@ -46,7 +47,10 @@ PropertyListResult parsePropertyList(const std::string& xml) {
 }
 
 PropertyListResult readPropertyListFile(const std::string& name) {
-    std::string text = Engine::get().files().getStringFromFile(name);
+    std::string text;
+    const auto read = Engine::get().files().readFileUpTo(name, kMaxPropertyListBytes, text);
+    if (read == FileUtils::ReadResult::TooLarge)
+        logLine("main", "%s is larger than %zu bytes; not read", name.c_str(), kMaxPropertyListBytes);
     if (text.empty()) return {};
     return parsePropertyList(text);
 }

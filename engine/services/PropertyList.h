@@ -18,7 +18,11 @@ struct PropertyListResult {
 };
 
 PropertyListResult parsePropertyList(const std::string& xml);
-// The file from the assets (or a full path); a missing file gives an empty, incomplete result.
+// Four times the longest text we ship; laying out a much larger one takes seconds to minutes.
+constexpr size_t kMaxPropertyListBytes = 64 * 1024;
+
+// The file from the assets (or a full path); a missing file, or one larger than kMaxPropertyListBytes
+// (said on stderr), gives an empty, incomplete result.
 PropertyListResult readPropertyListFile(const std::string& name);
 
 }  // namespace engine

@@ -2,15 +2,28 @@
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeepAside.h"
 
 namespace engine {
 
 const char* Settings::kFileName = "UserDefault.json";
+
+namespace {
+
+// There in some form (a file, a link, a folder), readable or not.
+bool present(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
 
 Settings::Settings() = default;
 Settings::~Settings() = default;
@@ -18,14 +31,19 @@ Settings::~Settings() = default;
 Json::Value& Settings::values() {
     if (!values_) {
         values_ = std::make_unique<Json::Value>(Json::objectValue);
+        blocked_ = false;
         auto& files = Engine::get().files();
         const std::string path = files.getWritablePath() + kFileName;
-        std::string text = files.getStringFromFile(path);
+        std::vector<uint8_t> bytes;
+        const bool read = files.getDataFromFile(path, bytes);
+        const std::string text(bytes.begin(), bytes.end());
         Json::Value parsed;
-        if (!text.empty() && json::parse(text, parsed) && parsed.isObject())
+        if (!text.empty() && json::parse(text, parsed) && parsed.isObject()) {
             *values_ = parsed;
-        else if (!text.empty())
-            files.writeStringToFile(text, path + ".corrupt");  // kept aside before a flush replaces it
+        } else if (!text.empty() || (!read && present(path))) {
+            // Moved aside before a flush replaces it; one that cannot be moved is never written over.
+            blocked_ = !keepAsideAndSay(path, "settings", text.empty() ? "unreadable" : "damaged");
+        }
     }
     return *values_;
 }
@@ -67,6 +85,8 @@ void Settings::deleteValueForKey(const std::string& key) {
 }
 
 bool Settings::flush() {
+    values();
+    if (blocked_) return false;
     auto& files = Engine::get().files();
     Json::StyledWriter writer;
     return files.writeStringToFile(writer.write(values()), files.getWritablePath() + kFileName);

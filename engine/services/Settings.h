@@ -1,5 +1,6 @@
 // The key-value settings store: values in memory, written to "UserDefault.json" in the writable folder
-// on flush(). An unreadable file reads as empty and is first kept aside as "UserDefault.json.corrupt".
+// on flush(). A damaged or unreadable file reads as empty and is first kept aside as
+// "UserDefault.json.corrupt" (said so on stderr); one that cannot be moved is never written over.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
     void setBoolForKey(const std::string& key, bool v);
     void setDoubleForKey(const std::string& key, double v);
     void deleteValueForKey(const std::string& key);
+    // False when the file could not be written, or is an unreadable one left in place.
     bool flush();
     // Forgets what is in memory; the next read loads the file again.
     void reload();
@@ -32,6 +34,7 @@ public:
 private:
     Json::Value& values();
     std::unique_ptr<Json::Value> values_;
+    bool blocked_ = false;  // the file is unreadable and could not be moved aside
 };
 
 }  // namespace engine

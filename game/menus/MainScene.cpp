@@ -223,12 +223,10 @@ void MainScene::createMainBtn() {
 void MainScene::dailyHintCheck() {
     int today = todayNumber();
     if (int(store()->loadTimeData(TIME_HINTDAY)) >= today) return;
-    store()->saveTimeData(TIME_HINTDAY, unsigned(today));
     int daily = store()->loadGameData(GAME_DAILY);
     int d = daily % 7;  // a negative count gives a negative day, which adds nothing
     int gold = creditBalance(store()->loadGameData(GAME_GOLD), d >= 0 ? kDailyGold[d] : 0);
-    store()->saveGameData(GAME_DAILY, d + 1);
-    store()->saveGameData(GAME_GOLD, gold);
+    store()->saveDailyReward(unsigned(today), gold, d + 1);
     openOverlay(addPopupLayer::createAddPopup(kDailyRewardPopup), kPopupZ);
 }
 
@@ -355,6 +353,7 @@ void MainScene::takeHostRecord() {
         case STACK_REWARD:
             if (net->rewardGold >= 1) {
                 addGold(net->rewardGold);
+                net->JniMessage(HOST_REWARD_CREDITED, net->rewardGold);
                 net->rewardGold = 0;
             }
             break;

@@ -18,6 +18,7 @@
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -285,7 +286,8 @@ void NoticeLayer::callback_btn(int tag, Vec2 point) {
             break;
         case TAG_LEAVE:
             if (hGamehandler::SharedInstance()->gameMode == hGamehandler::kVersus) {
-                store()->saveRecordData(RECORD_MULTILOSE, store()->loadRecordData(RECORD_MULTILOSE) + 1);
+                store()->saveRecordData(RECORD_MULTILOSE,
+                                        creditBalance(store()->loadRecordData(RECORD_MULTILOSE), 1));
                 leaveMatch();
             } else {
                 returnToMenu();

@@ -1,5 +1,6 @@
 #include "game/net/EntryPoints.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,9 +33,19 @@ std::string cString(const Bytes& b) {
     return s.substr(0, s.find('\0'));
 }
 
-// The manager belongs to the main thread; the host's thread only queues work for it.
-void onMain(std::function<void(hNetworkManager&)> work) {
-    engine::Engine::postToMain([work = std::move(work)] { work(*hNetworkManager::SharedInstance()); });
+// What a call copies, for the queue's bound.
+size_t length(const char* s) {
+    return s ? std::strlen(s) : 0;
+}
+size_t byteCount(int length) {
+    return length > 0 ? size_t(length) : 0;
+}
+
+// The manager belongs to the main thread; the host's thread only queues work for it. `bytes` is what
+// the work copied from the call: a host calling faster than frames run has its calls dropped beyond the
+// queue's bound (see MainThreadQueue::offer).
+void onMain(size_t bytes, std::function<void(hNetworkManager&)> work) {
+    engine::Engine::postToMain([work = std::move(work)] { work(*hNetworkManager::SharedInstance()); }, bytes);
 }
 
 }  // namespace
@@ -42,7 +53,7 @@ void onMain(std::function<void(hNetworkManager&)> work) {
 extern "C" {
 
 void Celloma_setCountryLang(const char* country, int language) {
-    onMain([country = text(country), language](hNetworkManager& m) {
+    onMain(length(country), [country = text(country), language](hNetworkManager& m) {
         m.loadNation(country.c_str());
         m.languageIndex = language;
         m.loadNotice();
@@ -50,26 +61,27 @@ void Celloma_setCountryLang(const char* country, int language) {
 }
 
 void Celloma_setAppVersion(const char* code, const char* name) {
-    onMain([code = text(code), name = text(name)](hNetworkManager& m) {
+    onMain(length(code) + length(name), [code = text(code), name = text(name)](hNetworkManager& m) {
         m.loadVersionCode(code.c_str());
         m.loadVersionName(name.c_str());
     });
 }
 
 void Celloma_setUuid(const char* id) {
-    onMain([id = text(id)](hNetworkManager& m) { m.loadUuid(id.c_str()); });
+    onMain(length(id), [id = text(id)](hNetworkManager& m) { m.loadUuid(id.c_str()); });
 }
 
 void Celloma_setChargePrice(const char* priceList) {
-    onMain([list = text(priceList)](hNetworkManager& m) { m.loadPrice(list.c_str()); });
+    onMain(length(priceList), [list = text(priceList)](hNetworkManager& m) { m.loadPrice(list.c_str()); });
 }
 
 void Celloma_setGooPlayMessage(const int8_t* message, int length) {
-    onMain([b = bytes(message, length)](hNetworkManager& m) { m.ReceiveGooglePlayMsg(b.data(), b.size()); });
+    onMain(byteCount(length),
+           [b = bytes(message, length)](hNetworkManager& m) { m.ReceiveGooglePlayMsg(b.data(), b.size()); });
 }
 
 void Celloma_setGooPlayOppName(const int8_t* name, int length) {
-    onMain([b = bytes(name, length)](hNetworkManager& m) {
+    onMain(byteCount(length), [b = bytes(name, length)](hNetworkManager& m) {
         std::string n = b.size() > kLongestOpponentName ? kStandInOpponentName : cString(b);
         m.ReceiveEnemyName(n.c_str());
     });
@@ -77,24 +89,26 @@ void Celloma_setGooPlayOppName(const int8_t* name, int length) {
 
 void Celloma_setGooPlayOppInfo(const int8_t* nation, int length, int wins, int losses, int stage1, int stage2,
                                int stage3) {
-    onMain([b = bytes(nation, length), wins, losses, stage1, stage2, stage3](hNetworkManager& m) {
-        m.loadEnemyNation(cString(b).c_str());
-        m.ReceiveEnemyScore(wins, losses);
-        hGamehandler::SharedInstance()->stageNum = stage1;
-        m.secondStage = stage2;
-        m.thirdStage = stage3;
-    });
+    onMain(byteCount(length),
+           [b = bytes(nation, length), wins, losses, stage1, stage2, stage3](hNetworkManager& m) {
+               m.loadEnemyNation(cString(b).c_str());
+               m.ReceiveEnemyScore(wins, losses);
+               hGamehandler::SharedInstance()->stageNum = stage1;
+               m.secondStage = stage2;
+               m.thirdStage = stage3;
+           });
 }
 
 void Celloma_setReward(const int8_t* message, int length, int gold) {
-    onMain([b = bytes(message, length), gold](hNetworkManager& m) {
+    onMain(byteCount(length), [b = bytes(message, length), gold](hNetworkManager& m) {
         m.rewardGold = gold;
         m.ReceiveGooglePlayMsg(b.data(), b.size());
     });
 }
 
 void Celloma_setLoadSnapshot(const char* snapshot) {
-    onMain([s = text(snapshot)](hNetworkManager&) { hDataManager::SharedInstance()->loadSnapshot(s); });
+    onMain(length(snapshot),
+           [s = text(snapshot)](hNetworkManager&) { hDataManager::SharedInstance()->loadSnapshot(s); });
 }
 
 void MoreManager_NativeMoreSet(const char* osKey, const char* imageType, const char* country,
@@ -106,14 +120,16 @@ void MoreManager_NativeMoreSet(const char* osKey, const char* imageType, const c
     VANT_OS kind = os == "AOS_PACKAGE" ? VANT_OS_ANDROID : VANT_OS_IOS;
     VANT_IMGTYPE picture = type == "webp" ? VANT_IMGTYPE_WEBP : VANT_IMGTYPE_PNG;
     VANT_SCREEN layout = screen ? VANT_SCREEN_COL : VANT_SCREEN_ROW;
-    onMain([kind, picture, layout, id = text(appId), nation = text(country), extra = text(reserved),
+    onMain(length(appId) + length(country) + length(reserved),
+           [kind, picture, layout, id = text(appId), nation = text(country), extra = text(reserved),
             skip = skipFirst == 1](hNetworkManager&) {
-        MoreManager::getInstance()->connect_cdn(kind, picture, layout, id, nation, extra, skip);
-    });
+               MoreManager::getInstance()->connect_cdn(kind, picture, layout, id, nation, extra, skip);
+           });
 }
 
 void MoreManager_NativeInstallPackage(const char* appId) {
     if (!appId) return;
-    onMain([id = text(appId)](hNetworkManager&) { MoreManager::getInstance()->addInstalledPackage(id); });
+    onMain(length(appId),
+           [id = text(appId)](hNetworkManager&) { MoreManager::getInstance()->addInstalledPackage(id); });
 }
 }

@@ -27,6 +27,7 @@ enum HostCode : int {
     HOST_MATCH_TEXT_FIRST = 40,  // 40 to 46: the host's match texts, messages 11 to 17
     HOST_SNAPSHOT = 47,
     HOST_SCREEN = 108,
+    HOST_REWARD_CREDITED = 119,  // the host's reward gold (the argument) is in the store
     HOST_REVIEW_PROMPT = 127,
 };
 constexpr int kScreenVersusReset = 20;  // the screen noted by MultiDataInit

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/JsonText.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/services/Image.h"
 #include "engine/services/Settings.h"
 #include "game/promo/CatalogueRules.h"
+#include "game/promo/PictureCache.h"
 
 _EtcInfo g_etcInfo[ETC_COUNT];
 MoreManager* MoreManager::m_Instance = nullptr;
@@ -68,9 +70,11 @@ bool plainHost(const std::string& host) {
     return true;
 }
 
-bool loadsAsImage(const std::string& path) {
-    engine::Image img;
-    return !path.empty() && img.initWithImageFile(path) && img.getWidth() > 0 && img.getHeight() > 0;
+// A full path; safe on any thread.
+bool loadsAsImage(const std::string& fullPath) {
+    engine::Bitmap bmp;
+    return !fullPath.empty() && engine::decodeImageFile(fullPath, bmp, engine::kMaxDownloadedImageSide) &&
+           bmp.width > 0 && bmp.height > 0;
 }
 
 void forget(const std::string& path) {
@@ -172,7 +176,7 @@ void MoreManager::setMoreJson(const std::string& text) {
     const OsKeys& keys = kOsKeys[osKind == VANT_OS_IOS];
     const Json::Value& list = root["PACKAGE"];
     if (list.isArray()) {
-        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        for (Json::ArrayIndex i = 0; i < list.size() && items.size() < kMaxEntries; ++i) {
             const Json::Value& entry = list[i];
             promo::EntryRule rule{textOf(entry, keys.allow, "empty"), textOf(entry, keys.deny, "empty"),
                                   textOf(entry, keys.id, "empty"), textOf(entry, "IMG_URL", "empty")};
@@ -215,48 +219,83 @@ void MoreManager::setEtcProc(int index) {
         [this, address](const engine::HttpResponse& r) { onEtcPicture(address, r); });
 }
 
-bool MoreManager::storePicture(const std::string& address, const engine::HttpResponse& r, std::string& path) {
-    path = cachePath(address);
-    if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(cacheFolder(), ec);
-    return engine::Engine::get().files().writeStringToFile(r.body, path);
+template <typename Stored>
+void MoreManager::storePicture(const std::string& address, const engine::HttpResponse& r, Stored onStored) {
+    std::string path = cachePath(address);
+    if (path.empty()) return;
+    // Written, and the cache trimmed to its budget, on the engine's file thread; the answer comes back
+    // at the start of a frame and is dropped when another fetch has started meanwhile.
+    auto& files = engine::Engine::get().files();
+    unsigned fetch = fetch_;
+    files.inBackground(
+        [&files, folder = cacheFolder(), path, body = r.body] {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            bool written = files.writeStringToFile(body, path);
+            promo::trimToBudget(folder, kCacheBudgetBytes, path);
+            return written;
+        },
+        [this, fetch, path, onStored](bool written) {
+            if (written && fetch == fetch_) onStored(path);
+        });
 }
 
 void MoreManager::onItemPicture(const std::string& address, const engine::HttpResponse& r) {
-    std::string path;
-    if (!storePicture(address, r, path)) return;
-    for (_IconInfo& item : items) {
-        if (item.state == kStateMissing && item.image == address) {
-            item.image = path;
-            item.state = kStateCached;
-            ++itemImagesDone;
+    storePicture(address, r, [this, address](const std::string& path) {
+        for (_IconInfo& item : items) {
+            if (item.state == kStateMissing && item.image == address) {
+                item.image = path;
+                item.state = kStateCached;
+                ++itemImagesDone;
+            }
         }
-    }
-    if (size_t(itemImagesDone) == items.size() && itemImagesDone >= kShownIcons) package_install_check();
+        if (size_t(itemImagesDone) == items.size() && itemImagesDone >= kShownIcons) package_install_check();
+    });
 }
 
 void MoreManager::onEtcPicture(const std::string& address, const engine::HttpResponse& r) {
-    std::string path;
-    if (!storePicture(address, r, path)) return;
-    for (_EtcInfo& etc : g_etcInfo) {
-        if (etc.state == kStateMissing && etc.image == address) {
-            etc.image = path;
-            etc.state = kStateCached;
-            ++extraImagesDone;
+    storePicture(address, r, [this, address](const std::string& path) {
+        for (_EtcInfo& etc : g_etcInfo) {
+            if (etc.state == kStateMissing && etc.image == address) {
+                etc.image = path;
+                etc.state = kStateCached;
+                ++extraImagesDone;
+            }
         }
-    }
-    if (extraImagesDone == ETC_COUNT) package_install_check();
+        if (extraImagesDone == ETC_COUNT) package_install_check();
+    });
 }
 
 void MoreManager::package_install_check() {
     if (extraImagesDone != ETC_COUNT || itemImagesDone < kShownIcons ||
         size_t(itemImagesDone) != items.size())
         return;
+    // Decoding every picture takes a while (a large one alone a good part of a second): it runs on the
+    // file thread, and the answer, picture by picture, comes back at the start of a frame.
+    auto& files = engine::Engine::get().files();
+    std::vector<std::string> paths;
+    for (const _EtcInfo& etc : g_etcInfo)
+        paths.push_back(etc.image.empty() ? "" : files.fullPathForFilename(etc.image));
+    for (const _IconInfo& item : items)
+        paths.push_back(item.image.empty() ? "" : files.fullPathForFilename(item.image));
+    auto loads = std::make_shared<std::vector<bool>>(paths.size());
+    unsigned fetch = fetch_;
+    files.inBackground(
+        [paths = std::move(paths), loads] {
+            for (size_t i = 0; i < paths.size(); ++i) (*loads)[i] = loadsAsImage(paths[i]);
+            return true;
+        },
+        [this, fetch, loads](bool) {
+            if (fetch == fetch_ && loads->size() == ETC_COUNT + items.size()) finishInstallCheck(*loads);
+        });
+}
+
+void MoreManager::finishInstallCheck(const std::vector<bool>& loads) {
     bool allLoad = true;
-    for (_EtcInfo& etc : g_etcInfo) {
-        if (loadsAsImage(etc.image)) continue;
+    for (int i = 0; i < ETC_COUNT; ++i) {
+        if (loads[size_t(i)]) continue;
         // A bad picture is deleted so that the next fetch downloads it again.
+        _EtcInfo& etc = g_etcInfo[i];
         forget(etc.image);
         etc.image.clear();
         etc.state = kStateMissing;
@@ -264,10 +303,11 @@ void MoreManager::package_install_check() {
     }
     if (!allLoad) return;
     bool allCached = true;
-    for (_IconInfo& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        _IconInfo& item = items[i];
         allCached = allCached && item.state == kStateCached;
         item.state = 0;
-        if (!loadsAsImage(item.image)) {
+        if (!loads[ETC_COUNT + i]) {
             forget(item.image);
             item.image.clear();
             allCached = false;

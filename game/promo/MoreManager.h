@@ -1,7 +1,8 @@
 // The more-games catalogue: fetched over HTTPS from the content server when the host calls
 // NativeMoreSet, filtered for this platform, country and game, its pictures cached in their own folder,
 // and ready once twelve or more entries and the six decoration pictures are on disk and load.
-// Main thread only; transfers run on the engine's HTTP client and answer on the main thread.
+// Main thread only; transfers run on the engine's HTTP client, picture writes and the readiness check's
+// decoding on the engine's file thread, and both answer on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
     // Transfers larger than these are refused.
     static constexpr size_t kMaxCatalogueBytes = 1 << 20;
     static constexpr size_t kMaxPictureBytes = 4 << 20;
+    // What one catalogue may cost: the first qualifying entries only, and the picture cache's bytes on
+    // disk (beyond them the oldest pictures are removed).
+    static constexpr size_t kMaxEntries = 64;
+    static constexpr uintmax_t kCacheBudgetBytes = uintmax_t(32) << 20;
 
     static MoreManager* getInstance();
     ~MoreManager() override = default;
@@ -96,8 +101,14 @@ private:
     void setEtcProc(int index);
     void onItemPicture(const std::string& address, const engine::HttpResponse& r);
     void onEtcPicture(const std::string& address, const engine::HttpResponse& r);
-    bool storePicture(const std::string& address, const engine::HttpResponse& r, std::string& path);
+    // Writes a downloaded picture to its cache file off the main thread; `onStored(path)` follows on the
+    // main thread once it is on disk.
+    template <typename Stored>
+    void storePicture(const std::string& address, const engine::HttpResponse& r, Stored onStored);
+    // The readiness check: once every picture is on disk, each is decoded on the file thread and the
+    // answer applied by finishInstallCheck (decorations first, then the entries, in order).
     void package_install_check();
+    void finishInstallCheck(const std::vector<bool>& loads);
     // The cache file for a picture address, or empty when its name is not a plain picture name.
     std::string cachePath(const std::string& address) const;
     template <typename Handler>

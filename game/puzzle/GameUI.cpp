@@ -97,9 +97,7 @@ void GameUI::loadQuestion(bool reuse) {
         int n = puzzle::boardSizeOf(def);
         // Only the four supported sizes get a board; any other definition leaves an empty one.
         if (n != 5 && n != 10 && n != 15 && n != 20) n = 0;
-        boardSize = n;
-        cells.assign(size_t(n * n), puzzle::kEmpty);
-        solution.assign(size_t(n * n), puzzle::kEmpty);
+        board_.reset(n);
         if (n > 0) boardName += std::to_string(n) + "x" + std::to_string(n);
         rowLines.clear();
         colLines.clear();
@@ -108,6 +106,7 @@ void GameUI::loadQuestion(bool reuse) {
         linesNode = addChild(emptySprite(), kZLines);
     }
     resultAnnounced_ = false;
+    board_.setPuzzle(def);
     const int n = boardSize;
     if (int(def.size()) < n * n) return;
     for (int i = 0; i < n; ++i) {
@@ -115,10 +114,8 @@ void GameUI::loadQuestion(bool reuse) {
         auto col = GameData::create();
         linesNode->addChild(row, kZLines);
         linesNode->addChild(col, kZLines);
-        row->clues = puzzle::rowClues(def, n, i);
-        col->clues = puzzle::columnClues(def, n, i);
-        for (int c = 0; c < n; ++c)
-            if (def[size_t(c + i * n)] == '1') solution[size_t(c + i * n)] = puzzle::kFilled;
+        row->clues = board_.rows[size_t(i)];
+        col->clues = board_.columns[size_t(i)];
         row->createData(i, n, GameData::kRow);
         col->createData(i, n, GameData::kColumn);
         rowLines.push_back(row);

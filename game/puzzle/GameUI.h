@@ -1,8 +1,9 @@
-// The board layer: the puzzle's lines and cells, the grid, the row and column bars, the three input
-// pads and their touches, undo and redo, the clock and completion. Each mode's game scene derives from
-// it and adds its own decorations and what happens on completion. The definitions are split by concern
-// over GameUI.cpp (set-up, frame), GameUIDraw, GameUIEntry (cells, undo), GameUIPads, GameUITouch,
-// GameUIPenTouch, GameUIHints and GameUIClockSave.
+// The board layer: the view and input of one puzzle. It owns the puzzle's Board (cells, solution,
+// action and history) and shows what the Board says changed: the cells' pictures, the row and column
+// clues, the grid and bars; it hosts the three input pads and their touches, hints, the clock and the
+// saved game. Each mode's game scene derives from it and adds its own decorations and what happens on
+// completion. The definitions are split by concern over GameUI.cpp (set-up, frame), GameUIDraw,
+// GameUIEntry (cells, undo), GameUIPads, GameUITouch, GameUIPenTouch, GameUIHints and GameUIClockSave.
 #pragma once
 
 #include <string>
@@ -14,34 +15,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/puzzle/GameData.h"
+#include "game/puzzle/PadControls.h"
+#include "game/puzzle/core/Board.h"
 #include "game/puzzle/core/BoardGeometry.h"
 #include "game/puzzle/core/CellEntry.h"
-#include "game/puzzle/core/History.h"
 
 class GameUI : public engine::Layer {
 public:
-    // Pads ("gamePad").
-    enum Pad { kDragPad = 0, kGamePad = 1, kPenPad = 2 };
-    // Button tags.
-    enum Tag {
-        kTagPause = 0,
-        kTagUndo = 1,
-        kTagRedo = 2,
-        kTagHint = 3,
-        kTagCycle = 4,
-        kTagFill = 10,
-        kTagCross = 11,
-        kTagTick = 12,
-        kTagPenMove = 13,
-        kTagPen = 14,
-        kTagUp = 15,
-        kTagDown = 16,
-        kTagLeft = 17,
-        kTagRight = 18,
-        kTagCancelHint = 20,
-        kTagFirstClockDigit = 21,
-        kTagPenMini = 22,
-    };
+    using enum puzzle::Pad;
+    using enum puzzle::PadTag;
     static constexpr int kClockDigits = 6;
 
     GameUI();
@@ -71,8 +53,6 @@ public:
     void movePenPad(int x, int y, bool movePen);
     void selectTile(int x, int y);
     void menuCallback(engine::MenuItem* item);
-    void dataUndo();
-    void dataRedo();
     void undoCommand();
     void redoCommand();
     // The solved grid as small squares fading in, centred on the holder's origin.
@@ -98,19 +78,22 @@ public:
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* e);
 
     // Read access for scenes, tests and the driver.
+    const puzzle::Board& board() const { return board_; }
     const puzzle::BoardGeometry& geometry() const { return geometry_; }
-    int cellState(int index) const {
-        return index >= 0 && index < int(cells.size()) ? cells[size_t(index)] : -1;
-    }
+    int cellState(int index) const { return board_.at(index); }
 
-    // Fields, in the board's own order.
+private:
+    puzzle::Board board_;
+
+public:
+    // Fields, in the board's own order. The references are the Board's state under the board's names.
     std::string boardName;
     engine::Sprite* boardSprite = nullptr;
     engine::Sprite* rowBar = nullptr;
     engine::Sprite* colBar = nullptr;
     int padType = 0;
     int tool = puzzle::kToolNone;
-    int boardSize = 0;
+    int& boardSize = board_.size;
     engine::Vec2 dragStart{-1, -1};
     int dragAxis = puzzle::kAxisNone;
     int timeDigits[kClockDigits] = {};
@@ -119,8 +102,8 @@ public:
     engine::Menu* padMenu = nullptr;
     engine::Sprite* padNode = nullptr;
     engine::Sprite* cellLayer = nullptr;
-    std::vector<int> cells;
-    std::vector<int> solution;
+    std::vector<int>& cells = board_.cells;
+    std::vector<int>& solution = board_.solution;
     engine::Scale9Sprite* cursorSprite = nullptr;
     int dragLength = 0;
     std::vector<engine::RefPtr<GameData>> rowLines, colLines;
@@ -136,19 +119,18 @@ public:
     engine::Sprite* penUndo = nullptr;
     engine::Sprite* penRedo = nullptr;
     engine::Sprite* penHint = nullptr;
-    puzzle::Stroke stroke;
-    puzzle::HistoryStack undoStack, redoStack;
+    puzzle::Stroke& stroke = board_.stroke;
+    puzzle::HistoryStack& undoStack = board_.undoStack;
+    puzzle::HistoryStack& redoStack = board_.redoStack;
     bool hintMode = false;
     engine::Sprite* hintPreview = nullptr;
     int hintCount = 0;
     engine::Sprite* hintGuide = nullptr;
-    bool finished = false;
+    bool& finished = board_.finished;
     engine::Sprite* linesNode = nullptr;
     float penOffset = 53.0f;
 
 protected:
-    // Runs the completion check: every row and column shows all its clues satisfied.
-    bool boardSolved() const;
     // The completion check after an entered cell; the result is announced once per board.
     void checkCompletion();
     void hideBars();
@@ -156,9 +138,9 @@ protected:
     // The selection frame over the run of cells from `from` to `to` along the axis.
     void showRun(puzzle::CellPos from, puzzle::CellPos to, int axis);
     void commitStroke();
-    // Empties a cell (sprite, state, lines) or enters a state into it.
-    void clearCell(int index);
-    void enterCell(int index, int state);
+    // Shows a cell emptied or a state entered into it: its picture and its row's and column's clues.
+    void showCleared(int index);
+    void showEntered(int index, int state);
     engine::Vec2 cellCentre(int x, int y) const;
     engine::RefPtr<engine::Sprite> createHintButtonImage(bool pressed) const;
     void resetInput();
@@ -166,8 +148,8 @@ protected:
     bool padExists() const;
 
 private:
-    // Applies one history entry: back to its before-states, or forward to its after-states.
-    void replayEntry(const std::vector<puzzle::saveData>& entry, bool forward);
+    // Shows the cells an undo or redo changed and tells the host and the top sprite of each.
+    void showReplay(const std::vector<puzzle::ReplayStep>& steps);
     void dragBegan(engine::Vec2 p);
     void dragMoved(engine::Vec2 p);
     void dragEnded(engine::Vec2 p);

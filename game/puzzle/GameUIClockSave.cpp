@@ -55,8 +55,9 @@ void GameUI::gameFileRead() {
     for (size_t i = 0; i < count; ++i) {
         const int state = puzzle::savedState(text[i]);
         if (state == puzzle::kEmpty) continue;
-        if (cells[i] != puzzle::kEmpty) clearCell(int(i));
-        enterCell(int(i), state);
+        if (cells[i] != puzzle::kEmpty) showCleared(int(i));
+        board_.set(int(i), state);
+        showEntered(int(i), state);
     }
     playSeconds = std::max(0, savedgame::record().seconds);
     timer(0);

@@ -150,17 +150,15 @@ void GameUI::showRun(CellPos from, CellPos to, int axis) {
     cursorSprite->setPosition((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
-void GameUI::clearCell(int index) {
+void GameUI::showCleared(int index) {
     const int n = boardSize;
     cellLayer->removeChildByTag(index);
-    cells[size_t(index)] = puzzle::kEmpty;
     rowLines[size_t(index / n)]->modifyData(index % n, puzzle::kEmpty);
     colLines[size_t(index % n)]->modifyData(index / n, puzzle::kEmpty);
 }
 
-void GameUI::enterCell(int index, int state) {
+void GameUI::showEntered(int index, int state) {
     const int n = boardSize, x = index % n, y = index / n;
-    cells[size_t(index)] = state;
     if (const char* frame = cellFrame(state)) {
         auto sprite = centred(frame);
         sprite->setPosition(cellCentre(x, y));

@@ -30,43 +30,35 @@ void GameUI::inputData(float x, float y, int index, int startState) {
     if (index < 0 || index >= n * n) return;
     if (!(boardLeft < x && x < boardLeft + geometry_.boardWidth)) return;
     if (!(boardTop - geometry_.boardHeight < y && y < boardTop)) return;
-    const int before = cells[size_t(index)];
-    if (puzzle::isHinted(before)) return;
-    const int after = puzzle::enteredState(tool, startState, before);
-    if (before != puzzle::kEmpty) clearCell(index);
-    if (after != puzzle::kEmpty) enterCell(index, after);
-    stroke.push_back({int8_t(index % n), int8_t(index / n), int8_t(before), int8_t(cells[size_t(index)])});
+    const int current = cells[size_t(index)];
+    if (puzzle::isHinted(current)) return;
+    const int after = puzzle::enteredState(tool, startState, current);
+    const int before = board_.apply(index, after);
+    if (before != puzzle::kEmpty) showCleared(index);
+    if (after != puzzle::kEmpty) showEntered(index, after);
     checkCompletion();
 }
 
 void GameUI::setTile() {
     if (cursorX < 0 || cursorY < 0) return;
     const int index = cursorX + boardSize * cursorY;
-    const int before = cells[size_t(index)];
-    const int after = puzzle::tileState(toolValue, before);
+    const int after = puzzle::tileState(toolValue, cells[size_t(index)]);
     if (after < 0) return;
+    const int before = board_.apply(index, after);
     if (before != puzzle::kEmpty) {
         hSound::SharedInstance()->Sound_Etc(kSoundDelete);
-        clearCell(index);
+        showCleared(index);
     }
     if (after != puzzle::kEmpty) {
         hSound::SharedInstance()->Sound_Etc(kSoundRow);
-        enterCell(index, after);
+        showEntered(index, after);
     }
-    stroke.push_back({cursorX, cursorY, int8_t(before), int8_t(after)});
     checkCompletion();
-}
-
-bool GameUI::boardSolved() const {
-    if (boardSize <= 0 || int(rowLines.size()) < boardSize || int(colLines.size()) < boardSize) return false;
-    for (int k = 0; k < boardSize; ++k)
-        if (!rowLines[size_t(k)]->checkSprite() || !colLines[size_t(k)]->checkSprite()) return false;
-    return true;
 }
 
 void GameUI::checkCompletion() {
     // The check itself runs after every entered cell; only its first pass is announced.
-    if (!boardSolved() || resultAnnounced_) return;
+    if (!board_.solved() || resultAnnounced_) return;
     resultAnnounced_ = true;
     gameResult();
 }
@@ -79,27 +71,18 @@ void GameUI::gameResult() {
 }
 
 void GameUI::commitStroke() {
-    puzzle::commitStroke(stroke, undoStack, redoStack);
+    board_.commit();
 }
 
-void GameUI::dataUndo() {
-    if (!undoStack.empty()) replayEntry(undoStack.back(), false);
-}
-
-void GameUI::dataRedo() {
-    if (!redoStack.empty()) replayEntry(redoStack.back(), true);
-}
-
-void GameUI::replayEntry(const std::vector<puzzle::saveData>& entry, bool forward) {
-    std::vector<int> planned = cells;
-    for (const auto& step : puzzle::planReplay(entry, planned, boardSize, forward)) {
+void GameUI::showReplay(const std::vector<puzzle::ReplayStep>& steps) {
+    for (const auto& step : steps) {
         if (step.clear) {
-            clearCell(step.index);
+            showCleared(step.index);
             hNetworkManager::SharedInstance()->JniMessage(kMessageCellChange, step.index, 0);
             refreshTopSprite(step.index, 0);
         }
         if (step.state == puzzle::kEmpty) continue;
-        enterCell(step.index, step.state);
+        showEntered(step.index, step.state);
         hNetworkManager::SharedInstance()->JniMessage(kMessageCellChange, step.index,
                                                       reportedState(step.state));
         refreshTopSprite(step.index, reportedState(step.state));
@@ -107,13 +90,9 @@ void GameUI::replayEntry(const std::vector<puzzle::saveData>& entry, bool forwar
 }
 
 void GameUI::undoCommand() {
-    if (undoStack.empty()) return;
-    dataUndo();
-    puzzle::moveLastEntry(undoStack, redoStack);
+    showReplay(board_.undo());
 }
 
 void GameUI::redoCommand() {
-    if (redoStack.empty()) return;
-    dataRedo();
-    puzzle::moveLastEntry(redoStack, undoStack);
+    showReplay(board_.redo());
 }

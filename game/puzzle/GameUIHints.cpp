@@ -142,7 +142,7 @@ void GameUI::applyHint(int index) {
         hintPreview->setSpriteFrame("x5.png");
         state = puzzle::kHintCrossed;
     }
-    cells[size_t(index)] = state;
+    board_.set(index, state);
     rowLines[size_t(y)]->modifyData(x, state);
     colLines[size_t(x)]->modifyData(y, state);
     --hintCount;
@@ -159,7 +159,7 @@ void GameUI::applyHint(int index) {
     hintPreview = nullptr;
     cursorX = cursorY = 0;
     endHintMode();
-    if (boardSolved())
+    if (board_.solved())
         checkCompletion();
     else
         gameFileSave();

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeepAside.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/DataKeys.h"
 #include "game/store/StoreBatch.h"
@@ -67,18 +69,22 @@ bool writeFiles(const std::string& board, const std::string& challenge) {
     return challengeOk && boardOk;
 }
 
-// The staging file when it holds the stored record's save.
-bool committedStaging(std::string& board, std::string& challenge) {
+// The file's text; one that is there but cannot be read is first moved aside, so no save writes over it.
+std::string readFile(const char* name) {
     auto& files = engine::Engine::get().files();
-    const std::string path = pathOf(kStagingFile);
-    if (!files.isFileExist(path)) return false;
-    Record staged;
-    return parseStaging(files.getStringFromFile(path), staged, board, challenge) && staged.mode != 0 &&
-           staged == record();
+    const std::string path = pathOf(name);
+    std::vector<uint8_t> bytes;
+    if (files.getDataFromFile(path, bytes)) return std::string(bytes.begin(), bytes.end());
+    if (files.isFileExist(path)) engine::keepAsideAndSay(path, "main", "unreadable");
+    return "";
 }
 
-std::string readFile(const char* name) {
-    return engine::Engine::get().files().getStringFromFile(pathOf(name));
+// The staging file when it holds the stored record's save.
+bool committedStaging(std::string& board, std::string& challenge) {
+    if (!engine::Engine::get().files().isFileExist(pathOf(kStagingFile))) return false;
+    Record staged;
+    return parseStaging(readFile(kStagingFile), staged, board, challenge) && staged.mode != 0 &&
+           staged == record();
 }
 
 }  // namespace

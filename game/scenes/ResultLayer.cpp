@@ -12,6 +12,7 @@
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/ModeSceneParts.h"
 #include "game/scenes/SpecialSelectScene.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -206,7 +207,7 @@ void ResultLayer::createMultiResult(int gameResult) {
     hGamehandler::SharedInstance()->multiResultShown = true;
     if (gameResult == kVersusWon) {
         hSound::SharedInstance()->Sound_Etc(kWinSound);
-        store()->saveRecordData(RECORD_MULTIWIN, wins + 1);
+        store()->saveRecordData(RECORD_MULTIWIN, creditBalance(wins, 1));
         addElements(kVersusWonElements, std::size(kVersusWonElements));
         auto reward = overlay::frame("reward.png");
         reward->setPosition(kRewardAt);
@@ -214,10 +215,10 @@ void ResultLayer::createMultiResult(int gameResult) {
             RepeatForever::create(Sequence::create(ScaleTo::create(kRewardPulseSeconds, kRewardPulseScale),
                                                    ScaleTo::create(kRewardPulseSeconds, 1))));
         addChild(reward, kRewardZ);
-        store()->saveGameData(GAME_GOLD, store()->loadGameData(GAME_GOLD) + kVersusWinGold);
+        store()->saveGameData(GAME_GOLD, creditBalance(store()->loadGameData(GAME_GOLD), kVersusWinGold));
     } else {
         hSound::SharedInstance()->Sound_Etc(kLoseSound);
-        store()->saveRecordData(RECORD_MULTILOSE, losses + 1);
+        store()->saveRecordData(RECORD_MULTILOSE, creditBalance(losses, 1));
         addElements(kVersusLostElements, std::size(kVersusLostElements));
     }
     addElements(&kVersusMenu, 1);

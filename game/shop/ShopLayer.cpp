@@ -12,6 +12,7 @@
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/Balance.h"
+#include "game/store/StoreBatch.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
@@ -217,9 +218,11 @@ void ShopLayer::buyHints(int pack) {
         createGoldShop();
         return;
     }
-    gold -= p.price;
+    gold = creditBalance(gold, -p.price);
     hints = creditBalance(hints, p.hints);
     changeNumSpr();
+    // Both balances live in one file: one write pays and delivers, so a kill can never split them.
+    StoreBatch batch(*store());
     store()->saveGameData(GAME_GOLD, gold);
     store()->saveGameData(GAME_HINT, hints);
 }

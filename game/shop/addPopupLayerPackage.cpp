@@ -29,13 +29,14 @@ void addPopupLayer::createSpecialPackage() {
 
 void addPopupLayer::buyPackage() {
     const int gold = store()->loadGameData(GAME_GOLD);
-    if (gold - kPackagePrice < 1) {
+    if (gold <= kPackagePrice) {  // at least one gold stays
         if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_LACK_GOLD))
             addChild(notice, kNoticeZ);
         return;
     }
-    store()->saveGameData(GAME_GOLD, gold - kPackagePrice);
+    // The packs open before the gold is paid: a kill between the two writes costs the player nothing.
     store()->specialPackageBuy(kPackageSize);
+    store()->saveGameData(GAME_GOLD, creditBalance(gold, -kPackagePrice));
     hGamehandler::SharedInstance()->refreshPageRequest = true;
     if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_SUCCESS)) addChild(notice, kNoticeZ);
 }

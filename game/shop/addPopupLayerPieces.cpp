@@ -134,18 +134,19 @@ void addPopupLayer::createSelectSpecial() {
 void addPopupLayer::buyPack() {
     hGamehandler* gh = hGamehandler::SharedInstance();
     const int gold = store()->loadGameData(GAME_GOLD);
-    if (gold - packPrice < 1) {
+    if (gold <= packPrice) {  // at least one gold stays
         if (auto notice = NoticeLayer::createNotice(NoticeLayer::NOTICE_LACK_GOLD))
             addChild(notice, kNoticeZ);
     } else {
-        store()->saveGameData(GAME_GOLD, gold - packPrice);
+        // The pack opens before the gold is paid: a kill between the two writes costs the player nothing.
+        store()->saveArrayData(ARRAY_SPECIAL, gh->stageNum, PACK_OPEN);
+        store()->saveGameData(GAME_GOLD, creditBalance(gold, -packPrice));
         removeButton(TAG_PREVIEW);
         removeButton(TAG_PURCHASE);
         lockLayer->setVisible(false);
         packOpen = true;
         // A tap on a piece now plays it, even when the purchase came in the middle of a peek.
         previewMode = false;
-        store()->saveArrayData(ARRAY_SPECIAL, gh->stageNum, PACK_OPEN);
         gh->refreshPack = gh->stageNum;
         auto unlocked = frame("spselectlock.png", kLockAt);
         addChild(unlocked, kOverArtZ)

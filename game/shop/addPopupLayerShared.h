@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "game/store/Balance.h"
 #include "game/store/hDataManager.h"
 
 namespace addpopup {

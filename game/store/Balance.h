@@ -1,5 +1,5 @@
-// Gold and hint balances: a credit saturates at kMaxBalance, the most the nine-digit counters show, and
-// a balance never goes below zero, whatever a stored file or the host says.
+// Gold and hint balances and the versus records: every change saturates at kMaxBalance, the most the
+// nine-digit counters show, and a count never goes below zero, whatever a stored file or the host says.
 #pragma once
 
 #include <algorithm>

@@ -77,6 +77,9 @@ inline constexpr const char* g_RecordKey[RECORD_KEY_COUNT] = {"multiwin", "multi
 inline constexpr const char* g_GameKey[GAME_KEY_COUNT] = {"gamePad", "gameGold", "gameHint", "gameDaily",
                                                           "gameReview"};
 inline constexpr const char* g_TimeKey[TIME_KEY_COUNT] = {"hintdaytime", "hintzerotime"};
+// Beside the game group's keys: the day of the last daily reward, written with its gold (no key of its
+// own; loads copy it to "hintdaytime" when that file fell behind).
+inline constexpr const char* kDailyRewardDayMember = "dailyRewardDay";
 inline constexpr const char* g_ArrayKey[ARRAY_KEY_COUNT] = {
     "special_10_2", "special_10_3", "special_10_4", "special_10_5", "special_15_2", "special_15_3",
     "special_15_4", "special_15_5", "special_20_2", "special_20_3", "special_20_4", "special_20_5",

@@ -63,6 +63,8 @@ bool sendsSnapshot(_arrayKey key) {
     return key == ARRAY_SPECIAL || key == ARRAY_EASY || key == ARRAY_NORMAL || key == ARRAY_HARD;
 }
 
+hDataManager::WriteHook g_writeHook = nullptr;
+
 }  // namespace
 
 hDataManager* hDataManager::SharedInstance() {
@@ -84,6 +86,7 @@ void hDataManager::reloadForTests() {
 
 void hDataManager::allDataLoad() {
     for (const char* name : kStoreFiles) loadData(name);
+    settleDailyReward();
 }
 
 std::string hDataManager::writablePath(const char* fileName) const {
@@ -105,7 +108,7 @@ void hDataManager::loadData(const char* fileName) {
         return;
     }
     // Unreadable: keep the bytes aside for inspection, then start the group afresh.
-    if (!engine::keepAside(writablePath(fileName))) blocked_[g] = true;
+    if (!engine::keepAsideAndSay(writablePath(fileName), "store", "damaged")) blocked_[g] = true;
     if (g == GROUP_ARRAY) {
         resetArrays();
     } else {
@@ -123,8 +126,9 @@ std::string hDataManager::LoadFile(const char* fileName, _dataType type) {
     if (!bytes.empty()) return std::string(bytes.begin(), bytes.end());
     const int g = groupOf(fileName);
     std::error_code ec;
-    if (!read && g >= 0 && std::filesystem::is_regular_file(path, ec) && !engine::keepAside(path))
-        blocked_[g] = true;  // there but unreadable, and it cannot be moved: the defaults stay in memory
+    if (!read && g >= 0 && std::filesystem::is_regular_file(path, ec) &&
+        !engine::keepAsideAndSay(path, "store", "unreadable"))
+        blocked_[g] = true;  // it cannot be moved: the defaults stay in memory
     switch (g) {
         case GROUP_BASE:
             saveBaseData(BASE_ALL, false);
@@ -175,6 +179,11 @@ void hDataManager::endBatch() {
 void hDataManager::writeFileData(const std::string& fileName, const std::string& text) {
     // Temporary file and rename: a failed write leaves the previous file; nothing is reported.
     engine::Engine::get().files().writeStringToFile(text, writablePath(fileName.c_str()));
+    if (g_writeHook) g_writeHook();
+}
+
+void hDataManager::setWriteHookForTests(WriteHook hook) {
+    g_writeHook = hook;
 }
 
 void hDataManager::resetScalarGroup(StoreGroup g, int v) {
@@ -248,6 +257,21 @@ void hDataManager::saveTimeData(_uintTimeKey key, unsigned value) {
     else
         return;
     saveData(kStoreFiles[GROUP_TIME]);
+}
+
+void hDataManager::saveDailyReward(unsigned day, int gold, int count) {
+    {
+        StoreBatch batch(*this);
+        data_[GROUP_GAME][kDailyRewardDayMember] = Json::UInt(day);
+        saveGameData(GAME_DAILY, count);
+        saveGameData(GAME_GOLD, gold);
+    }
+    saveTimeData(TIME_HINTDAY, day);
+}
+
+void hDataManager::settleDailyReward() {
+    const unsigned granted = store_json::toUInt(member(data_[GROUP_GAME], kDailyRewardDayMember));
+    if (granted > loadTimeData(TIME_HINTDAY)) saveTimeData(TIME_HINTDAY, granted);
 }
 
 // ---- array group

@@ -39,6 +39,11 @@ public:
     void saveGameData(_iGameKey key, int value);
     void saveTimeData(_uintTimeKey key, unsigned value);
 
+    // The daily reward of `day`: the gold balance, the reward count and the day itself in one write of
+    // the game file, then the day in the time file. A kill between the two writes is settled by the
+    // next load, so a reward is neither lost nor granted twice.
+    void saveDailyReward(unsigned day, int gold, int count);
+
     // Element `index` (kTrailingSlot: the last element); a short array is grown first.
     int loadArrayData(_arrayKey key, int index);
     // Elements that are not 0, trailing slot included.
@@ -67,6 +72,9 @@ public:
 
     // Tests: re-read the five files from the current writable folder.
     void reloadForTests();
+    // Tests: called after each file write.
+    using WriteHook = void (*)();
+    static void setWriteHookForTests(WriteHook hook);
 
 private:
     hDataManager();
@@ -76,6 +84,8 @@ private:
     bool ensureArray(_arrayKey key);
     void resetScalarGroup(StoreGroup g, int v);
     void resetArrays();
+    // Brings "hintdaytime" up to a daily reward whose time-file write a kill cut off.
+    void settleDailyReward();
     void sendSnapshotIfSignedIn();
     std::string writablePath(const char* fileName) const;
 

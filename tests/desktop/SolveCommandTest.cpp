@@ -44,23 +44,23 @@ protected:
 
 TEST_F(SolveCommandTest, SolvesWithEveryPadAndClearsWrongCellsFirst) {
     for (int pad : {GameUI::kDragPad, GameUI::kGamePad, GameUI::kPenPad}) {
-        GameUI* board = openStage(pad);
-        ASSERT_EQ(board->padType, pad);
+        GameUI* ui = openStage(pad);
+        ASSERT_EQ(ui->padType, pad);
         // A wrong mark the solve has to take back.
         int wrong = 0;
-        while (board->solution[size_t(wrong)] != 0) ++wrong;
-        board->tool = puzzle::kToolFill;
+        while (ui->board().solution[size_t(wrong)] != 0) ++wrong;
+        ui->tool = puzzle::kToolFill;
         Vec2 c;
-        board->geometry().cellCentre({wrong % board->boardSize, wrong / board->boardSize}, c.x, c.y);
+        ui->geometry().cellCentre({wrong % ui->board().size, wrong / ui->board().size}, c.x, c.y);
         if (pad == GameUI::kDragPad) {
             down(c.x, c.y);
             up(c.x, c.y);
             frames(1);
-            ASSERT_EQ(board->cellState(wrong), puzzle::kFilled);
+            ASSERT_EQ(ui->cellState(wrong), puzzle::kFilled);
         }
         EXPECT_EQ(run("solve\nframes 1\n"), 0) << pad;
-        EXPECT_TRUE(board->finished) << pad;
-        EXPECT_EQ(board->cellState(wrong), puzzle::kEmpty) << pad;
+        EXPECT_TRUE(ui->board().finished) << pad;
+        EXPECT_EQ(ui->cellState(wrong), puzzle::kEmpty) << pad;
         EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_EASY, 0), 1) << pad;
         hDataManager::SharedInstance()->saveArrayData(ARRAY_EASY, 0, 0);
     }
@@ -69,13 +69,13 @@ TEST_F(SolveCommandTest, SolvesWithEveryPadAndClearsWrongCellsFirst) {
 TEST_F(SolveCommandTest, StopsTheScriptWithoutABoardOrWhenSomethingCoversIt) {
     show(Scene::create());
     EXPECT_EQ(run("solve\n"), 2);
-    GameUI* board = openStage(GameUI::kDragPad);
+    GameUI* ui = openStage(GameUI::kDragPad);
     EXPECT_EQ(run("solve now\n"), 2);
     // A notice claims every touch.
-    board->addChild(NoticeLayer::createNotice(NoticeLayer::NOTICE_LEAVE), 9);
+    ui->addChild(NoticeLayer::createNotice(NoticeLayer::NOTICE_LEAVE), 9);
     frames(1);
     EXPECT_EQ(run("solve\n"), 2);
-    EXPECT_FALSE(board->finished);
+    EXPECT_FALSE(ui->board().finished);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // files: the settings store and sprite-sheet frame lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/base/JsonText.h"
 #include "engine/services/Image.h"
@@ -41,6 +44,11 @@ TEST(JsonText, ParsesOrRefusesWithoutThrowing) {
         {"quotes in a line comment", "// \"\"\"\n" + nested(json::kMaxDepth * 3), false},
         {"quotes in a block comment", "/* \" */" + nested(json::kMaxDepth * 3), false},
         {"brackets in comments", "/* [[[[ */ // {{{{\n" + nested(json::kMaxDepth), true},
+        {"a carriage return ends a line comment", "//\r" + nested(json::kMaxDepth + 1), false},
+        {"deep nesting after a carriage return", "// note\r" + nested(900), false},
+        {"a comment ended by CR LF", "// {{{{\r\n" + nested(json::kMaxDepth), true},
+        {"a comment ended by CR", "// {{{{\r" + nested(json::kMaxDepth), true},
+        {"brackets after a block comment's end", "/* \r */" + nested(json::kMaxDepth + 1), false},
         {"brackets inside strings", "{\"a\": \"" + std::string(5000, '[') + "\\\"[\"}", true},
         {"truncated", "{\"a\": [1, 2", false},
         {"empty", "", false},
@@ -57,6 +65,30 @@ TEST(JsonText, ParsesOrRefusesWithoutThrowing) {
     Json::Value v;
     ASSERT_TRUE(json::parse("\xEF\xBB\xBF{\"a\": 1}", v));
     EXPECT_EQ(v["a"].asInt(), 1);
+}
+
+int depthOf(const Json::Value& v) {
+    if (!v.isArray() && !v.isObject()) return 0;
+    int deepest = 0;
+    for (const Json::Value& child : v) deepest = std::max(deepest, depthOf(child));
+    return deepest + 1;
+}
+
+// The fuzzer's seeds, hostile ones included: whatever parses is never nested deeper than the limit.
+TEST(JsonText, NoSeedOfTheFuzzerParsesDeeperThanTheLimit) {
+    const std::filesystem::path seeds = CELLOMA_SOURCE_DIR "/tests/fuzz/corpus/json_fuzz";
+    int parsed = 0, seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        ++seen;
+        Json::Value v;
+        if (!json::parse(text, v)) continue;
+        ++parsed;
+        EXPECT_LE(depthOf(v), json::kMaxDepth) << entry.path().filename();
+    }
+    EXPECT_GT(seen, parsed);  // some seeds are refused
+    EXPECT_GT(parsed, 0);
 }
 
 class EngineJsonTest : public testing_support::EngineTest {

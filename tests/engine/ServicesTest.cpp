@@ -6,17 +6,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/WithoutRoot.h"
 
 using namespace engine;
 
@@ -57,6 +61,35 @@ TEST_F(ServicesTest, SettingsFileThatIsGarbageGivesDefaults) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{not json");
 }
 
+TEST_F(ServicesTest, AnUnreadableSettingsFileIsKeptAsideOrLeftAloneAndSaidSo) {
+    const std::string file = dir_ + "/" + Settings::kFileName, kept = file + ".corrupt";
+    const std::string text = "{\"server\": \"https://example.test\", \"consent\": true}";
+    auto& s = Engine::get().settings();
+    for (bool folderLocked : {false, true}) {
+        SCOPED_TRACE(folderLocked ? "folder locked" : "folder open");
+        std::filesystem::remove(kept);
+        std::ofstream(file, std::ios::trunc) << text;
+        ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+        testing::internal::CaptureStderr();
+        const bool ran = testing_support::withoutRoot(
+            dir_,
+            [&] {
+                s.reload();
+                EXPECT_EQ(s.getStringForKey("server", "none"), "none");
+                s.setIntegerForKey("count", 1);
+                s.flush();
+            },
+            folderLocked);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::chmod(file.c_str(), 0644);
+        ::chmod(kept.c_str(), 0644);
+        if (!ran) GTEST_SKIP() << testing_support::kCannotDropRoot;
+        // The player's bytes survive: moved aside when the folder allows it, else untouched.
+        EXPECT_EQ(readAll(folderLocked ? file : kept), text);
+        EXPECT_NE(said.find(std::string(Settings::kFileName) + " is unreadable"), std::string::npos) << said;
+    }
+}
+
 TEST_F(ServicesTest, ReadingAMissingSettingLeavesTheFileWithoutIt) {
     auto& s = Engine::get().settings();
     s.setIntegerForKey("kept", 1);
@@ -83,6 +116,49 @@ TEST_F(ServicesTest, FileWriteIsAllOrNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/blocked.tmp"));
     EXPECT_EQ(f.getStringFromFile(path), "first");
     EXPECT_EQ(f.getStringFromFile(dir_ + "/nothing-here"), "");
+}
+
+TEST_F(ServicesTest, BackgroundFileWorkRunsInOrderOffTheMainThreadAndAnswersOnIt) {
+    auto& f = Engine::get().files();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    constexpr int kJobs = 20;
+    std::vector<std::thread::id> ranOn(kJobs);
+    std::vector<int> answered;
+    const std::string path = dir_ + "/count.txt";
+    for (int i = 0; i < kJobs; ++i)
+        f.inBackground(
+            [&, i] {
+                ranOn[size_t(i)] = std::this_thread::get_id();
+                return f.writeStringToFile(std::to_string(i), path) && i % 2 == 0;
+            },
+            [&, i](bool ok) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                EXPECT_EQ(ok, i % 2 == 0);
+                answered.push_back(i);
+            });
+    while (f.backgroundPending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(answered.empty()) << "answers wait for the main thread's queue";
+    Engine::get().mainQueue().drain();
+    ASSERT_EQ(answered.size(), size_t(kJobs));
+    for (int i = 0; i < kJobs; ++i) {
+        EXPECT_EQ(answered[size_t(i)], i) << "in the order given";
+        EXPECT_NE(ranOn[size_t(i)], mainThread);
+    }
+    EXPECT_EQ(f.getStringFromFile(path), std::to_string(kJobs - 1));
+
+    // Work still queued when the engine stops is done; only its answer is dropped.
+    bool lateAnswered = false;
+    f.inBackground(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
+        },
+        nullptr);
+    f.inBackground([&f, late = dir_ + "/late.txt"] { return f.writeStringToFile("kept", late); },
+                   [&](bool) { lateAnswered = true; });
+    Engine::shutdown();
+    EXPECT_EQ(readAll(dir_ + "/late.txt"), "kept");
+    EXPECT_FALSE(lateAnswered);
 }
 
 TEST_F(ServicesTest, HostCallsFindRegisteredMethodsAndDropTheRest) {

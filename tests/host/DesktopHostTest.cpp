@@ -7,13 +7,18 @@
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
+#include "game/menus/MainScene.h"
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
+#include "game/store/hDataManager.h"
 #include "host/DesktopHost.h"
 #include "host/HostLog.h"
 #include "host/LinkOpener.h"
 #include "host/LocaleChoice.h"
 #include "support/EngineFixture.h"
+#include "support/KillAfterWrite.h"
 
 namespace {
 
@@ -207,6 +212,55 @@ TEST_F(DesktopHostTest, RewardAtMostOnceADay) {
     again.install();
     send(117);
     EXPECT_EQ(linesOf(log(), "entry", "setReward").size(), 2u);
+}
+
+TEST_F(DesktopHostTest, TheRewardPageKilledAfterAnyWriteCreditsItsGoldByTheNextStart) {
+    for (const char* sheet : AppDelegate::kSheets)
+        engine::Engine::get().frames().addSpriteFramesWithFile(sheet);
+    hDataManager* store = hDataManager::SharedInstance();
+    HostProfile::setSaveHookForTests(testing_support::countWrite);
+    hDataManager::setWriteHookForTests(testing_support::countWrite);
+    const std::tm t = engine::Engine::get().clock().localTime();
+    const unsigned today = unsigned((t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday);
+    constexpr int kGold = 300;
+    // A start: the store from its files, the host and the main menu on a fresh queue.
+    auto start = [&](bool hostStartUp) {
+        store->reloadForTests();
+        net().messageQueue.clear();
+        net().rewardGold = 0;
+        auto host = std::make_unique<DesktopHost>(config());
+        host->install();
+        if (hostStartUp) host->start();
+        show(MainScene::createScene());
+        frames(2);
+        return host;
+    };
+    int favoured = 0;
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE("killed after write " + std::to_string(n));
+        ASSERT_LE(n, 10);
+        fs::remove(dir_ + "/host.json");
+        { DesktopHost fresh(config()); }           // a profile without a reward
+        store->saveTimeData(TIME_HINTDAY, today);  // the menu's own daily reward already taken
+        store->saveGameData(GAME_GOLD, kGold);
+        const bool killed = testing_support::runKilledAfterWrite(n, [&] {
+            auto host = start(false);
+            send(117);
+            frames(2);
+        });
+        auto host = start(true);
+        send(117);  // the reward page again
+        frames(2);
+        const int gold = store->loadGameData(GAME_GOLD);
+        // Granted once; twice only when a kill fell between the credit and the host's note of it.
+        EXPECT_GE(gold, kGold + DesktopHost::kRewardGold);
+        EXPECT_LE(gold, kGold + 2 * DesktopHost::kRewardGold);
+        favoured += gold > kGold + DesktopHost::kRewardGold;
+        if (!killed) break;
+    }
+    EXPECT_LE(favoured, 1);
+    HostProfile::setSaveHookForTests(nullptr);
+    hDataManager::setWriteHookForTests(nullptr);
 }
 
 TEST_F(DesktopHostTest, LinksReportsAndSharing) {

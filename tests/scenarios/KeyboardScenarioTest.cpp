@@ -64,7 +64,7 @@ protected:
     }
     // One character a cell of row r: '#' filled, 'x' crossed, 'o' ticked, '.' empty.
     static std::string row(const GameUI* b, int r) {
-        const int n = b->boardSize;
+        const int n = b->board().size;
         std::string s;
         for (int c = 0; c < n; ++c) {
             int v = b->cellState(c + n * r);
@@ -97,7 +97,7 @@ TEST_F(KeyboardScenario, AClassicStageSolvedByKeysAlone) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(row(b, 0), "#x#xx");
     EXPECT_EQ(row(b, 4), "#x###");
-    EXPECT_TRUE(b->finished);
+    EXPECT_TRUE(b->board().finished);
     EXPECT_TRUE(hasClass(b, "ResultLayer"));
     EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_EASY, 3), 1);
     // Entered as a touch enters: the cell sound, and the saved game cleared by the clear.
@@ -116,21 +116,21 @@ TEST_F(KeyboardScenario, APaintedRunIsOneUndoEntry) {
         const int r = pad == 2 ? 4 : 0;
         const std::string painted = pad == 2 ? ".....####." : "####......";
         EXPECT_EQ(row(b, r), painted);
-        EXPECT_EQ(b->undoStack.size(), 1u);
-        ASSERT_EQ(b->undoStack.back().size(), 4u);
+        EXPECT_EQ(b->board().undoStack.size(), 1u);
+        ASSERT_EQ(b->board().undoStack.back().size(), 4u);
         driver::Driver d(app_, *platform_, dir_);
         ASSERT_EQ(d.run("key ctrl+z\n"), 0);
         EXPECT_EQ(row(b, r), "..........");
-        EXPECT_EQ(b->redoStack.size(), 1u);
+        EXPECT_EQ(b->board().redoStack.size(), 1u);
         ASSERT_EQ(d.run("key ctrl+y\n"), 0);
         EXPECT_EQ(row(b, r), painted);
         ASSERT_EQ(d.run("key ctrl+z\nkey ctrl+shift+z\n"), 0);
         EXPECT_EQ(row(b, r), painted);
-        EXPECT_TRUE(b->redoStack.empty());
+        EXPECT_TRUE(b->board().redoStack.empty());
         // A press on a filled cell erases, as the game pad's does.
         ASSERT_EQ(d.run("key enter\n"), 0);
         EXPECT_EQ(row(b, r), pad == 2 ? ".....###.." : "###.......");
-        EXPECT_EQ(b->undoStack.size(), 2u);
+        EXPECT_EQ(b->board().undoStack.size(), 2u);
         Engine::get().director().reset();
     }
 }
@@ -163,7 +163,7 @@ TEST_F(KeyboardScenario, KeysWaitForADragToLift) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(row(b, 1), "###.......");  // the drag alone
     EXPECT_EQ(row(b, 0), "..........");
-    EXPECT_EQ(b->undoStack.size(), 1u);
+    EXPECT_EQ(b->board().undoStack.size(), 1u);
 }
 
 TEST_F(KeyboardScenario, HRevealsTheCursorCell) {
@@ -217,7 +217,7 @@ TEST_F(KeyboardScenario, TheRightButtonCrossesTheRunOnEveryPad) {
                          "dump after.json\n");
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(row(b, 1), "xxxx......");
-        EXPECT_EQ(b->undoStack.size(), 1u);
+        EXPECT_EQ(b->board().undoStack.size(), 1u);
         Engine::get().director().reset();
     }
     // The drag pad's own tool stays with the left button: fill, then a right drag from a crossed cell

@@ -2,9 +2,12 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
@@ -12,41 +15,65 @@
 namespace engine {
 
 namespace {
+
 constexpr int kPngCompressionLevel = 1;
-}  // namespace
 
-bool readPngSize(const std::string& fullPath, int& w, int& h) {
+uint32_t little(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A WebP's canvas size from its first chunk (extended, lossless or lossy); false when the file is not
+// a WebP.
+bool readWebPSize(const std::string& fullPath, uint32_t& w, uint32_t& h) {
+    unsigned char head[30] = {};
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got < sizeof head || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WEBP", 4) != 0)
+        return false;
+    const unsigned char* chunk = head + 12;
+    const unsigned char* data = head + 20;
+    if (std::memcmp(chunk, "VP8X", 4) == 0) {
+        w = little(data + 4, 3) + 1, h = little(data + 7, 3) + 1;
+    } else if (std::memcmp(chunk, "VP8L", 4) == 0 && data[0] == 0x2f) {
+        uint32_t bits = little(data + 1, 4);
+        w = (bits & 0x3fff) + 1, h = ((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(chunk, "VP8 ", 4) == 0 && data[3] == 0x9d && data[4] == 0x01 && data[5] == 0x2a) {
+        w = little(data + 6, 2) & 0x3fff, h = little(data + 8, 2) & 0x3fff;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool pngHeaderSize(const std::string& fullPath, uint32_t& w, uint32_t& h) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;
-    w = int(image.width), h = int(image.height);
+    w = image.width, h = image.height;
     png_image_free(&image);
-    return w > 0 && h > 0;
+    return true;
 }
 
-bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;
-    if (int(image.width) != w || int(image.height) != h) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+// True (with a log line) when a header's size is empty or has a side longer than `maxSide`.
+bool refuseSize(const std::string& fullPath, uint32_t w, uint32_t h, int maxSide) {
+    if (w > 0 && h > 0 && w <= uint32_t(maxSide) && h <= uint32_t(maxSide)) return false;
+    logLine("engine", "%s is %u x %u, not decoded (at most %d x %d)", fullPath.c_str(), w, h, maxSide,
+            maxSide);
+    return true;
 }
 
-bool decodeImageFile(const std::string& fullPath, Bitmap& out) {
-    // PNGs straight into the pixels; other formats (WebP) through SDL_image.
-    int w, h;
-    if (readPngSize(fullPath, w, h)) {
-        out.width = w, out.height = h;
-        out.pixels.resize(size_t(w) * size_t(h) * 4);
-        if (decodePngInto(fullPath, out.pixels.data(), w, h, w * 4)) return true;
-        out = Bitmap{};
-        return false;
+bool decodeWebP(const std::string& fullPath, Bitmap& out) {
+    // SDL_image sets its decoders up on first use, which is not safe from two threads at once.
+    static std::mutex loading;
+    SDL_Surface* s;
+    {
+        std::lock_guard<std::mutex> lock(loading);
+        s = IMG_Load(fullPath.c_str());
     }
-    SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
@@ -61,6 +88,48 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& fullPath, int& w, int& h) {
+    uint32_t pw, ph;
+    if (!pngHeaderSize(fullPath, pw, ph) || refuseSize(fullPath, pw, ph, kMaxImageSide)) return false;
+    w = int(pw), h = int(ph);
+    return true;
+}
+
+bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;
+    if (int64_t(image.width) != w || int64_t(image.height) != h) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+}
+
+bool decodeImageFile(const std::string& fullPath, Bitmap& out, int maxSide) {
+    // The size comes from the header before anything is allocated. PNGs go straight into the pixels,
+    // WebPs through SDL_image; other formats are not read (their decoders allocate what they claim).
+    out = Bitmap{};
+    maxSide = std::min(maxSide, kMaxImageSide);
+    uint32_t w = 0, h = 0;
+    bool png = pngHeaderSize(fullPath, w, h);
+    if (!png && !readWebPSize(fullPath, w, h)) return false;
+    if (refuseSize(fullPath, w, h, maxSide)) return false;
+    bool ok;
+    if (png) {
+        out.width = int(w), out.height = int(h);
+        out.pixels.resize(size_t(w) * size_t(h) * 4);
+        ok = decodePngInto(fullPath, out.pixels.data(), out.width, out.height, out.width * 4);
+    } else {
+        ok = decodeWebP(fullPath, out) && uint32_t(out.width) == w && uint32_t(out.height) == h;
+    }
+    if (!ok) out = Bitmap{};
+    return ok;
 }
 
 namespace {
@@ -92,7 +161,7 @@ bool savePng(const Bitmap& bmp, const std::string& fullPath) {
         return false;
     // Through a temporary name so that a reader never sees half a file.
     std::string tmp = fullPath + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
+    FILE* f = FileUtils::openForWriting(tmp, FileUtils::WriteMode::Replace);
     if (!f) return false;
     bool written = writePngFile(bmp, f);
     bool ok = std::fclose(f) == 0 && written && std::rename(tmp.c_str(), fullPath.c_str()) == 0;
@@ -100,9 +169,8 @@ bool savePng(const Bitmap& bmp, const std::string& fullPath) {
     return ok;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
-    bmp_ = Bitmap{};
-    return decodeImageFile(Engine::get().files().fullPathForFilename(path), bmp_);
+bool Image::initWithImageFile(const std::string& path, int maxSide) {
+    return decodeImageFile(Engine::get().files().fullPathForFilename(path), bmp_, maxSide);
 }
 
 }  // namespace engine

@@ -118,4 +118,28 @@ bool allSatisfied(const std::vector<int>& clues, const std::vector<bool>& shown)
     return true;
 }
 
+namespace {
+// Whether the line's whole runs are its clues, read without building the run list.
+bool wholeRunsAre(const std::vector<int>& clues, const std::vector<int>& cells) {
+    size_t next = 0;
+    int run = 0;
+    for (size_t k = 0; k <= cells.size(); ++k) {
+        if (k < cells.size() && cells[k] == kFilled) {
+            ++run;
+            continue;
+        }
+        if (run == 0) continue;
+        if (next == clues.size() || clues[next] != run) return false;
+        ++next;
+        run = 0;
+    }
+    return next == clues.size();
+}
+}  // namespace
+
+bool lineSolved(const std::vector<int>& clues, const std::vector<int>& cells) {
+    // Whole runs equal to the clues grey every clue: the usual answer, found without allocating.
+    return wholeRunsAre(clues, cells) || allSatisfied(clues, satisfiedClues(clues, cells, 0));
+}
+
 }  // namespace puzzle

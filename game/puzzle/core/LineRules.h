@@ -28,4 +28,8 @@ std::vector<bool> satisfiedClues(const std::vector<int>& clues, const std::vecto
 // A line reports all its clues satisfied (a line without clues always does).
 bool allSatisfied(const std::vector<int>& clues, const std::vector<bool>& shown);
 
+// Whether a line shows all its clues satisfied. This does not depend on which cell changed last: a
+// complete line greys every clue only when its whole runs are the clues.
+bool lineSolved(const std::vector<int>& clues, const std::vector<int>& cells);
+
 }  // namespace puzzle

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/services/PropertyList.h"
 #include "game/app/AgreeScene.h"
 #include "game/app/FirstScene.h"
 #include "game/consent/ConsentFixture.h"
@@ -186,6 +187,36 @@ TEST_F(AgreeTest, BrokenTextsShowWhatCanBeShownAndTheBoxesStillWork) {
         EXPECT_TRUE(store->loadBaseData(BASE_PERSONALINFO));
         EXPECT_EQ(runningLayer(), "InitScene");
     }
+}
+
+// A text past the size limit is not read at all: both boxes stay empty, stderr says why, and the boxes
+// still lead on. One just under the limit is shown.
+TEST_F(AgreeTest, AnOversizedTextIsTreatedAsMissingAndSaysSo) {
+    const std::string head = plist(entry("agree_content_0", "")),
+                      oversized = plist(entry("agree_content_0",
+                                              std::string(kMaxPropertyListBytes - head.size() + 1, 'a')));
+    ASSERT_EQ(oversized.size(), kMaxPropertyListBytes + 1);
+    useAgreeText(oversized.c_str());
+    testing::internal::CaptureStderr();
+    AgreeScene* a = showAgree();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(texts(a->termsView()).size(), 0u);
+    EXPECT_EQ(texts(a->personalView()).size(), 0u);
+    EXPECT_NE(said.find("res/agree/agree_k.xml is larger than 65536 bytes"), std::string::npos) << said;
+    tap(kTermsTick);
+    tap(kPersonalTick);
+    frames(2);
+    EXPECT_EQ(runningLayer(), "InitScene");
+
+    fs::remove_all(fs::path(dir_) / "assets");
+    const std::string atTheLimit = plist(entry("agree_content_0", "T0") + "<!--" +
+                                         std::string(kMaxPropertyListBytes - head.size() - 9, ' ') + "-->");
+    ASSERT_EQ(atTheLimit.size(), kMaxPropertyListBytes);
+    useAgreeText(atTheLimit.c_str());
+    a = showAgree();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(texts(a->termsView()), std::vector<std::string>{"T0"});
 }
 
 TEST_F(AgreeTest, TheFirstSceneFollowsTermsLanguageAndConsent) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/MainThreadQueue.h"
 #include "game/net/EntryPoints.h"
 #include "game/net/hNetworkManager.h"
 #include "support/EngineFixture.h"
@@ -99,6 +100,49 @@ TEST_F(BridgeThreads, EntryPointsDuringStartAndShutdown) {
     host.join();
     EXPECT_GT(calls.load(), kCycles);
     hNetworkManager::SharedInstance()->MultiDataInit();
+}
+
+// A host calling far faster than frames run: what waits for the main thread stays bounded in calls and
+// in bytes, the drops are said once per burst, and the engine's own work is never dropped.
+TEST_F(BridgeThreads, AFloodOfCallsIsBoundedAndTheEnginesOwnWorkStillRuns) {
+    using engine::MainThreadQueue;
+    auto& queue = engine::Engine::get().mainQueue();
+    hNetworkManager& m = *hNetworkManager::SharedInstance();
+    m.MultiDataInit();
+    int answers = 0;
+    testing::internal::CaptureStderr();
+    std::thread host([] {
+        for (int i = 0; i < 20000; ++i) Celloma_setUuid(("id-" + std::to_string(i)).c_str());
+    });
+    host.join();
+    for (int i = 0; i < 10; ++i) queue.post([&answers] { ++answers; });  // as a transfer's answer is
+    EXPECT_EQ(queue.pending(), MainThreadQueue::kMaxOffered + 10);
+    frames(1);
+    EXPECT_EQ(m.uuid, "id-" + std::to_string(MainThreadQueue::kMaxOffered - 1));  // the first ones ran
+    EXPECT_EQ(answers, 10);
+
+    // Large arguments: bounded by their bytes long before the count.
+    const std::string big(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) Celloma_setChargePrice(big.c_str());
+    EXPECT_EQ(queue.pending(), MainThreadQueue::kMaxOfferedBytes / big.size());
+    frames(2);  // the burst ends once a frame passes without a drop
+    Celloma_setUuid("after");
+    frames(1);
+    EXPECT_EQ(m.uuid, "after");
+    const std::string said = testing::internal::GetCapturedStderr();
+    auto count = [&said](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("dropping calls"), 1u) << said;
+    EXPECT_EQ(count("calls flow again; " +
+                    std::to_string(20000 - MainThreadQueue::kMaxOffered + 100 -
+                                   MainThreadQueue::kMaxOfferedBytes / big.size()) +
+                    " were dropped"),
+              1u)
+        << said;
+    m.MultiDataInit();
 }
 
 }  // namespace

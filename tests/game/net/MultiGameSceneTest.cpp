@@ -2,6 +2,7 @@
 // match records and their edge cases, the player's solves and the hand-over between puzzles, the cell
 // messages by tool, the start timeout, the match clock, the versus result and the ways out.
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/net/EntryPoints.h"
 #include "game/net/MultiGameScene.h"
 #include "game/scenes/ResultLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -63,7 +65,7 @@ protected:
         return s;
     }
     Vec2 cellPoint(GameUI* board, int cell) const {
-        const int n = board->boardSize;
+        const int n = board->board().size;
         Vec2 c;
         board->geometry().cellCentre({cell % n, cell / n}, c.x, c.y);
         return board->convertToWorldSpace(c);
@@ -71,7 +73,7 @@ protected:
     void tapCell(GameUI* board, int cell) { tap(cellPoint(board, cell)); }
     // Fills every cell of the current solution with the drag pad's fill tool.
     void solve(MultiGameScene* s) {
-        const std::vector<int> puzzle = s->solution;
+        const std::vector<int> puzzle = s->board().solution;
         for (int i = 0; i < int(puzzle.size()); ++i)
             if (puzzle[size_t(i)] != 0) tapCell(s, i);
     }
@@ -112,7 +114,7 @@ TEST_F(MultiGameSceneTest, StartScreenShowsBothCardsThenTellsTheHostAfterOneSeco
     MultiGameScene* s = open();
     ASSERT_NE(s->startLayer, nullptr);
     EXPECT_EQ(handler->gameMode, hGamehandler::kVersus);
-    EXPECT_EQ(s->boardSize, 5);
+    EXPECT_EQ(s->board().size, 5);
 
     struct Card {
         const char* frame;
@@ -203,7 +205,7 @@ TEST_F(MultiGameSceneTest, BeforeTheStartLeavingIsANoticeAndTheOpponentLeavingIs
     MultiGameScene* s = openReady();
     host('o');
     EXPECT_EQ(queued(), 0);
-    EXPECT_FALSE(s->finished);
+    EXPECT_FALSE(s->board().finished);
     EXPECT_TRUE(childrenOf<ResultLayer>(s).empty());
 
     // The connection report waits out its half second after the ready message, then questions the
@@ -217,7 +219,7 @@ TEST_F(MultiGameSceneTest, BeforeTheStartLeavingIsANoticeAndTheOpponentLeavingIs
     EXPECT_EQ(queued(), 0);
     EXPECT_NE(notice(t, NoticeLayer::NOTICE_NETWORK), nullptr);
     EXPECT_TRUE(childrenOf<ResultLayer>(t).empty());
-    EXPECT_FALSE(t->finished);
+    EXPECT_FALSE(t->board().finished);
 }
 
 TEST_F(MultiGameSceneTest, RecordsDuringTheMatch) {
@@ -274,7 +276,7 @@ TEST_F(MultiGameSceneTest, RecordsDuringTheMatch) {
 
     // The opponent's third solve: lost. Later reports draw nothing and show nothing more.
     host('z', {3});
-    EXPECT_TRUE(s->finished);
+    EXPECT_TRUE(s->board().finished);
     EXPECT_EQ(s->enemyGame, 3);
     EXPECT_EQ(frameOf(s->enemyMarks[1]), "clear_smile.png");
     ASSERT_EQ(childrenOf<ResultLayer>(s).size(), 1u);
@@ -303,7 +305,7 @@ TEST_F(MultiGameSceneTest, OnceStartedTheOpponentLeavingWinsAndALostConnectionLo
         MultiGameScene* s = openStarted();
         host(c.letter);
         seconds(0.6f);  // a lost connection waits out its gate
-        EXPECT_TRUE(s->finished) << c.letter;
+        EXPECT_TRUE(s->board().finished) << c.letter;
         auto results = childrenOf<ResultLayer>(s);
         ASSERT_EQ(results.size(), 1u) << c.letter;
         EXPECT_EQ(results[0]->getLocalZOrder(), 8);
@@ -319,6 +321,36 @@ TEST_F(MultiGameSceneTest, OnceStartedTheOpponentLeavingWinsAndALostConnectionLo
     }
 }
 
+TEST_F(MultiGameSceneTest, TheVersusResultCountsWithinTheBalanceLimits) {
+    // Records and gold from a stored file outside 0 to kMaxBalance are brought back within it.
+    struct Case {
+        int outcome, wins, losses, gold;
+        int winsAfter, lossesAfter, goldAfter;
+    };
+    constexpr int kWon = ResultLayer::kVersusWon, kLost = ResultLayer::kVersusLost;
+    const Case cases[] = {
+        {kWon, 4, 2, 300, 5, 2, 305},
+        {kWon, kMaxBalance - 1, 0, kMaxBalance - 5, kMaxBalance, 0, kMaxBalance},
+        {kWon, kMaxBalance, 0, kMaxBalance - 2, kMaxBalance, 0, kMaxBalance},
+        {kWon, INT_MAX, 0, INT_MAX, kMaxBalance, 0, kMaxBalance},
+        {kWon, INT_MIN, 0, INT_MIN, 0, 0, 0},
+        {kLost, 0, kMaxBalance, 7, 0, kMaxBalance, 7},
+        {kLost, 0, INT_MAX, INT_MAX, 0, kMaxBalance, INT_MAX},
+        {kLost, 0, INT_MIN, 7, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outcome) + ": " + std::to_string(c.wins) + " " +
+                     std::to_string(c.losses) + " " + std::to_string(c.gold));
+        store->saveRecordData(RECORD_MULTIWIN, c.wins);
+        store->saveRecordData(RECORD_MULTILOSE, c.losses);
+        store->saveGameData(GAME_GOLD, c.gold);
+        ResultLayer::create()->createMultiResult(c.outcome);
+        EXPECT_EQ(store->loadRecordData(RECORD_MULTIWIN), c.winsAfter);
+        EXPECT_EQ(store->loadRecordData(RECORD_MULTILOSE), c.lossesAfter);
+        EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
+    }
+}
+
 TEST_F(MultiGameSceneTest, ThreeSolvesHandOverBetweenPuzzlesAndWin) {
     store->saveRecordData(RECORD_MULTIWIN, 4);
     store->saveRecordData(RECORD_MULTILOSE, 2);
@@ -326,7 +358,7 @@ TEST_F(MultiGameSceneTest, ThreeSolvesHandOverBetweenPuzzlesAndWin) {
     MultiGameScene* s = openStarted();
     messages.clear();
 
-    const std::vector<int> first = s->solution;
+    const std::vector<int> first = s->board().solution;
     solve(s);
     auto sentCells = cellMessages();
     int filled = 0;
@@ -342,19 +374,19 @@ TEST_F(MultiGameSceneTest, ThreeSolvesHandOverBetweenPuzzlesAndWin) {
     EXPECT_EQ(frameOf(s->getChildByTag(31)), "ingame/ynum_2.png");
     EXPECT_EQ(frameOf(s->getChildByTag(30)), "ingame/wnum_1.png");
     // A fresh puzzle on an empty board, with fresh lines and no history.
-    for (int v : s->cells) EXPECT_EQ(v, 0);
+    for (int v : s->board().cells) EXPECT_EQ(v, 0);
     EXPECT_EQ(s->cellLayer->getChildrenCount(), 0u);
     EXPECT_EQ(s->rowLines.size(), 5u);
     EXPECT_EQ(s->colLines.size(), 5u);
     EXPECT_EQ(s->linesNode->getChildrenCount(), 10u);
-    EXPECT_TRUE(s->redoStack.empty());
-    EXPECT_FALSE(s->finished);
+    EXPECT_TRUE(s->board().redoStack.empty());
+    EXPECT_FALSE(s->board().finished);
     // An undo on the new puzzle cannot reach the moves of the solved one.
     messages.clear();
     s->undoCommand();
     s->undoCommand();
     EXPECT_TRUE(cellMessages().empty());
-    for (int v : s->cells) EXPECT_EQ(v, 0);
+    for (int v : s->board().cells) EXPECT_EQ(v, 0);
 
     solve(s);
     EXPECT_TRUE(sent(61, 2));
@@ -366,7 +398,7 @@ TEST_F(MultiGameSceneTest, ThreeSolvesHandOverBetweenPuzzlesAndWin) {
     EXPECT_TRUE(childrenOf<ResultLayer>(s).empty());
 
     solve(s);
-    EXPECT_TRUE(s->finished);
+    EXPECT_TRUE(s->board().finished);
     EXPECT_TRUE(sent(61, 3));
     EXPECT_EQ(frameOf(s->myMarks[2]), "clear_smile.png");
     // The host hears the record from before this match, then the win is counted.
@@ -401,18 +433,18 @@ TEST_F(MultiGameSceneTest, CellChangesSentByTool) {
     MultiGameScene* s = openStarted();
     // A cell that does not solve the puzzle on its own.
     int cell = 0;
-    while (s->solution[size_t(cell)] != 0) ++cell;
+    while (s->board().solution[size_t(cell)] != 0) ++cell;
     for (const Case& c : cases) {
         // Empty the cell with the tool of its mark, then fill it when the case starts filled.
-        while (s->cells[size_t(cell)] != puzzle::kEmpty) {
-            s->tool = s->cells[size_t(cell)];
+        while (s->board().cells[size_t(cell)] != puzzle::kEmpty) {
+            s->tool = s->board().cells[size_t(cell)];
             tapCell(s, cell);
         }
         if (c.filledBefore) {
             s->tool = puzzle::kToolFill;
             tapCell(s, cell);
         }
-        ASSERT_EQ(s->cells[size_t(cell)] == puzzle::kFilled, c.filledBefore);
+        ASSERT_EQ(s->board().cells[size_t(cell)] == puzzle::kFilled, c.filledBefore);
         messages.clear();
         const size_t dots = s->myMarks[0]->getChildrenCount();
         s->tool = c.tool;
@@ -427,8 +459,8 @@ TEST_F(MultiGameSceneTest, CellChangesSentByTool) {
     }
 
     // Undo sends the replayed change and draws it on the player's miniature.
-    while (s->cells[size_t(cell)] != puzzle::kEmpty) {
-        s->tool = s->cells[size_t(cell)];
+    while (s->board().cells[size_t(cell)] != puzzle::kEmpty) {
+        s->tool = s->board().cells[size_t(cell)];
         tapCell(s, cell);
     }
     s->tool = puzzle::kToolFill;

@@ -18,6 +18,7 @@
 
 #include "CatalogueServer.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Image.h"
 #include "engine/services/Settings.h"
@@ -135,12 +136,13 @@ protected:
         settle();
     }
 
-    // Runs the main thread's queue until no transfer is in flight; returns the frames it took.
+    // Runs the main thread's queue until no transfer and no picture write is in flight; returns the
+    // frames it took.
     int settle(bool runFrames = false) {
         auto& e = engine::Engine::get();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int n = 0;
-        while (e.http().inFlight() > 0 || e.mainQueue().pending() > 0) {
+        while (e.http().inFlight() > 0 || e.files().backgroundPending() > 0 || e.mainQueue().pending() > 0) {
             if (std::chrono::steady_clock::now() > until) {
                 ADD_FAILURE() << "transfers still running";
                 break;
@@ -174,6 +176,12 @@ protected:
     size_t servedTotal() {
         std::lock_guard<std::mutex> lock(servedLock_);
         return served_.size();
+    }
+    int servedStartingWith(const std::string& prefix) {
+        std::lock_guard<std::mutex> lock(servedLock_);
+        int n = 0;
+        for (auto& p : served_) n += p.rfind(prefix, 0) == 0;
+        return n;
     }
 
     std::string cacheFile(const std::string& name) const { return more->cacheFolder() + name; }

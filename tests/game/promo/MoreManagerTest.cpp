@@ -1,9 +1,17 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
 #include "engine/services/Clock.h"
 #include "game/net/EntryPoints.h"
 #include "game/promo/CatalogueFixture.h"
+#include "support/ImageBytes.h"
 
 namespace {
 
@@ -255,6 +263,221 @@ TEST_F(MoreManagerTest, APictureThatIsNotAnImageIsDeletedAndFetchedAgainNextTime
     EXPECT_TRUE(more->ready);
     EXPECT_EQ(servedCount("/moregame/img/icon4.png"), 2);
     EXPECT_EQ(servedCount("/moregame/img/icon5.png"), 1);
+}
+
+TEST_F(MoreManagerTest, PicturesTooLargeToDecodeAreDeletedAndLeaveTheCatalogueNotReady) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    // 69 bytes that claim a million by a million, and a real picture one pixel wider than allowed.
+    auto writeLie = [&](const std::string& path, uint32_t side) {
+        testing_support::writeBytes(root_ + "/moregame/" + path, testing_support::pngClaiming(side, side));
+    };
+    writeLie("img/icon3.png", 1000000);
+    writePicture("img/icon5.png", engine::kMaxDownloadedImageSide + 1, 2);
+    countRequests();
+    startServer();
+    for (int start = 1; start <= 2; ++start) {
+        fetch();
+        EXPECT_FALSE(more->ready) << "start " << start;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile("icon3.png"))) << "start " << start;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile("icon5.png"))) << "start " << start;
+        EXPECT_TRUE(std::filesystem::exists(cacheFile("icon4.png")));
+    }
+    EXPECT_EQ(servedCount("/moregame/img/icon3.png"), 2) << "fetched again, refused again";
+
+    writePicture("img/icon3.png");
+    writePicture("img/icon5.png", engine::kMaxDownloadedImageSide, 2);
+    writeLie("img/close.png", 20000);
+    std::filesystem::remove(cacheFile("close.png"));  // cached files are never fetched again
+    fetch();
+    EXPECT_FALSE(more->ready) << "a decoration too large";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("close.png")));
+
+    writePicture("img/close.png");
+    fetch();
+    EXPECT_TRUE(more->ready);
+}
+
+// A picture of random pixels: it does not compress, so its file is about w × h × 4 bytes.
+std::string noisePicture(const std::string& folder, int w, int h) {
+    engine::Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.pixels.resize(size_t(w) * h * 4);
+    uint32_t x = 2463534242u;
+    for (uint8_t& p : b.pixels) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        p = uint8_t(x);
+    }
+    std::string path = folder + "/noise.png";
+    EXPECT_TRUE(engine::savePng(b, path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uintmax_t bytesIn(const std::string& folder) {
+    uintmax_t total = 0;
+    for (auto& f : std::filesystem::directory_iterator(folder))
+        if (f.is_regular_file()) total += f.file_size();
+    return total;
+}
+
+TEST_F(MoreManagerTest, ACatalogueOfThousandsDownloadsTheFirstEntriesOnlyAndKeepsTheCacheUnderBudget) {
+    constexpr int kEntries = 3000, kKoreanOnly = 20, kLargePictures = 200;
+    Catalogue c;
+    for (int i = 1; i <= kEntries; ++i)
+        c.entries.push_back({"com.vantrel.many" + std::to_string(i), "many" + std::to_string(i),
+                             i <= kKoreanOnly ? "KR" : "empty"});
+    writeCatalogue(c, false);
+    for (auto& [key, name] : c.decorations) writePicture("img/" + name + ".png", 24, 32);
+    // About 1 MiB for each of the first names, a small picture for the rest.
+    const std::string large = noisePicture(root_, 512, 512);
+    ASSERT_GT(large.size(), size_t(1) << 20);
+    const std::string small = noisePicture(root_, 8, 8);
+    server_->routes().Get(R"(/moregame/img/many(\d+)\.png)",
+                          [&](const httplib::Request& req, httplib::Response& res) {
+                              bool big = std::stoi(req.matches[1]) <= kLargePictures;
+                              res.set_content(big ? large : small, "image/png");
+                          });
+    // A picture left from an earlier catalogue is the oldest in the cache.
+    std::filesystem::create_directories(more->cacheFolder());
+    std::ofstream(cacheFile("older.png"), std::ios::binary) << std::string(4 << 20, 'x');
+    std::filesystem::last_write_time(cacheFile("older.png"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    countRequests();
+    startServer();
+    fetch();
+    ASSERT_EQ(more->items.size(), MoreManager::kMaxEntries);
+    // The first entries that qualify: those for another country do not count.
+    EXPECT_EQ(more->items.front().appId, "com.vantrel.many" + std::to_string(kKoreanOnly + 1));
+    EXPECT_EQ(more->items.back().appId,
+              "com.vantrel.many" + std::to_string(kKoreanOnly + MoreManager::kMaxEntries));
+    EXPECT_EQ(servedStartingWith("/moregame/img/many"), int(MoreManager::kMaxEntries));
+    uintmax_t cached = bytesIn(more->cacheFolder());
+    EXPECT_LE(cached, MoreManager::kCacheBudgetBytes);
+    EXPECT_GT(cached, MoreManager::kCacheBudgetBytes - 2 * large.size()) << "only the oldest go";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("older.png")));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile("many84.png"))) << "the newest stay";
+    EXPECT_FALSE(more->ready) << "pictures of this catalogue were removed as well";
+}
+
+// A named pipe standing in for a picture file on a disk that does not answer: the game's open waits
+// until release() (or a deadline). From then on what the game writes is read as it comes, or each of
+// its opens to read is fed a few bytes that are not a picture, until the game removes the pipe.
+class StuckFile {
+public:
+    enum Side { GameWrites, GameReads };
+    StuckFile(const std::string& path, Side side) : path_(path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        thread_ = std::thread([this, side] {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!released_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            answered_ = true;
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto present = [&] {
+                return std::filesystem::exists(path_) && std::chrono::steady_clock::now() < until;
+            };
+            if (side == GameWrites) {
+                // Both ends at once: the game's open goes through, and its bytes are read as they come.
+                int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+                char buf[4096];
+                while (fd >= 0 && present()) {
+                    while (::read(fd, buf, sizeof buf) > 0) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (fd >= 0) ::close(fd);
+                return;
+            }
+            while (present()) {
+                int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // only while the game waits to read
+                if (fd >= 0) {
+                    EXPECT_GT(::write(fd, "not a picture", 13), 0);
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~StuckFile() {
+        release();
+        thread_.join();
+    }
+    void release() { released_ = true; }
+    // Whether the game's side was let through (by release() or the deadline).
+    bool answered() const { return answered_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> released_{false}, answered_{false};
+    std::thread thread_;
+};
+
+class MoreManagerStuckDiskTest : public MoreManagerTest {
+protected:
+    // Frames until every transfer has answered and its answer has run, or until the stuck file answers;
+    // the frames that ran.
+    int framesUntilAnswered(const StuckFile& stuck) {
+        auto& e = engine::Engine::get();
+        int n = 0;
+        while ((e.http().inFlight() > 0 || e.mainQueue().pending() > 0) && !stuck.answered()) {
+            frames(1);
+            ++n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return n;
+    }
+};
+
+// A pipe where a picture's temporary file goes: the writer takes plain files only, so the write fails at
+// once, frames go on, and the pipe is left as it was.
+TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhenAPictureCannotBeWritten) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    startServer();
+    std::filesystem::create_directories(more->cacheFolder());
+    {
+        StuckFile stuck(cacheFile("icon1.png.tmp"), StuckFile::GameWrites);
+        show(engine::Scene::create());
+        more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+        EXPECT_GT(framesUntilAnswered(stuck), 0);
+        EXPECT_FALSE(stuck.answered()) << "a frame waited for a picture's write";
+        stuck.release();
+        settle();
+        EXPECT_TRUE(std::filesystem::is_fifo(cacheFile("icon1.png.tmp")));
+        std::filesystem::remove(cacheFile("icon1.png.tmp"));
+    }
+    EXPECT_FALSE(more->ready) << "the picture that could not be written is missing";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon1.png")));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile("icon2.png")));
+}
+
+TEST_F(MoreManagerStuckDiskTest, FramesGoOnWhileTheReadinessCheckReadsAPicture) {
+    Catalogue c;
+    c.entries = games(12);
+    writeCatalogue(c);
+    startServer();
+    fetch();
+    ASSERT_TRUE(more->ready);
+    // Everything is cached: the next fetch checks every picture as soon as the catalogue is read.
+    std::filesystem::remove(cacheFile("icon7.png"));
+    {
+        StuckFile stuck(cacheFile("icon7.png"), StuckFile::GameReads);
+        show(engine::Scene::create());
+        more->connect_cdn(VANT_OS_ANDROID, VANT_IMGTYPE_PNG, VANT_SCREEN_COL, kOwnId, "US", "", false);
+        EXPECT_GT(framesUntilAnswered(stuck), 0);
+        EXPECT_FALSE(stuck.answered()) << "a frame waited for a picture to be read";
+        EXPECT_FALSE(more->ready);
+        stuck.release();
+        settle();
+    }
+    EXPECT_FALSE(more->ready) << "the picture did not load";
+    EXPECT_FALSE(std::filesystem::exists(cacheFile("icon7.png"))) << "and was deleted";
+    fetch();
+    EXPECT_TRUE(more->ready) << "fetched again";
 }
 
 TEST_F(MoreManagerTest, PictureNamesThatCouldLeaveTheCacheAreSkipped) {

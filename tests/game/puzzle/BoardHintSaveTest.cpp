@@ -159,7 +159,7 @@ TEST_F(BoardHintSaveTest, AHintRevealsTheSolutionWhateverTheCellHeldAndCostsOne)
             tapCell(ui, k.c, k.r);
             chooseTool(GameUI::kTagFill);
         }
-        const size_t history = ui->undoStack.size();
+        const size_t history = ui->board().undoStack.size();
         pressHint(GameUI::kDragPad);
         ASSERT_TRUE(ui->hintMode);
         EXPECT_EQ(ui->padMenu, nullptr);
@@ -183,7 +183,7 @@ TEST_F(BoardHintSaveTest, AHintRevealsTheSolutionWhateverTheCellHeldAndCostsOne)
         EXPECT_EQ(childFrames(preview), std::vector<std::string>{"hintMark.png"});
         EXPECT_EQ(ui->cellLayer->getChildByTag(i), nullptr) << "the player's sprite went";
         EXPECT_EQ(store->loadGameData(GAME_HINT), 4);
-        EXPECT_EQ(ui->undoStack.size(), history) << "a hint is not history";
+        EXPECT_EQ(ui->board().undoStack.size(), history) << "a hint is not history";
         // Back to playing: the pad with the fill tool, no guide, no cancel button, cursor (0, 0).
         EXPECT_FALSE(ui->hintMode);
         ASSERT_NE(ui->padMenu, nullptr);
@@ -274,7 +274,7 @@ TEST_F(BoardHintSaveTest, AHintThatSolvesTheBoardAnnouncesIt) {
     pressHint(GameUI::kDragPad);
     tapCell(ui, 0, 0);
     EXPECT_EQ(ui->results, 1);
-    EXPECT_TRUE(ui->finished);
+    EXPECT_TRUE(ui->board().finished);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(path("GameSaveFile"))) << "a solved board is not saved";
 }
@@ -357,7 +357,7 @@ TEST_F(BoardHintSaveTest, AHalfDoneClassicBoardComesBackWithItsCellsMarksAndCloc
         EXPECT_FLOAT_EQ(mark->getScaleX(), 1);
     }
     EXPECT_EQ(again->playSeconds, saved + 1);
-    EXPECT_TRUE(again->undoStack.empty());
+    EXPECT_TRUE(again->board().undoStack.empty());
     // The clock reads hh:mm:ss from tags 21 to 26.
     int shown[6];
     hGamehandler::SharedInstance()->createTime(shown, saved + 1, 6);
@@ -389,7 +389,7 @@ TEST_F(BoardHintSaveTest, SpecialAndVersusNeverWriteTheSavedGame) {
         auto* gh = hGamehandler::SharedInstance();
         gh->specialSize = 10, gh->specialCut = 2, gh->specialPack = 1, gh->specialPiece = 0;
         auto* ui = open(mode, 0);
-        ASSERT_GT(ui->boardSize, 0) << mode;
+        ASSERT_GT(ui->board().size, 0) << mode;
         tapCell(ui, 0, 0);
         tapCell(ui, 3, 2);
         if (mode == hGamehandler::kSpecial) {
@@ -408,16 +408,16 @@ TEST_F(BoardHintSaveTest, SpecialAndVersusNeverWriteTheSavedGame) {
 
 TEST_F(BoardHintSaveTest, AChallengeContinuesWithTheSamePuzzle) {
     auto* ui = open(hGamehandler::kChallenge, 0);
-    ASSERT_EQ(ui->boardSize, 20);
+    ASSERT_EQ(ui->board().size, 20);
     tapCell(ui, 7, 7);
     const std::string puzzle = readFile(path("Challenge"));
     ASSERT_EQ(puzzle.size(), 400u);
-    for (int i = 0; i < 400; ++i) ASSERT_EQ(puzzle[size_t(i)] == '1', ui->solution[size_t(i)] == kFilled);
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(puzzle[size_t(i)] == '1', ui->board().solution[size_t(i)] == kFilled);
     EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), hGamehandler::kChallenge);
 
     auto* again = open(hGamehandler::kChallenge, 0);
     std::string replayed;
-    for (int v : again->solution) replayed += v == kFilled ? '1' : '0';
+    for (int v : again->board().solution) replayed += v == kFilled ? '1' : '0';
     EXPECT_EQ(replayed, puzzle);
     EXPECT_EQ(again->cellState(7 + 20 * 7), kFilled);
 }
@@ -462,8 +462,8 @@ TEST_F(BoardHintSaveTest, AnUnusableChallengeFileGivesAFreshChallenge) {
         std::filesystem::remove(path("Challenge"));
         if (c.present) std::ofstream(path("Challenge")) << c.text;
         auto* ui = open(hGamehandler::kChallenge, 0);
-        ASSERT_EQ(ui->boardSize, 20) << c.what;
-        EXPECT_NE(std::count(ui->solution.begin(), ui->solution.end(), kFilled), 0) << c.what;
+        ASSERT_EQ(ui->board().size, 20) << c.what;
+        EXPECT_NE(std::count(ui->board().solution.begin(), ui->board().solution.end(), kFilled), 0) << c.what;
         EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << c.what;
         EXPECT_EQ(ui->results, 0) << c.what;
         tapCell(ui, 3, 3);

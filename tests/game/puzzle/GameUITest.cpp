@@ -74,7 +74,7 @@ protected:
     }
     std::string row(GameUI* ui, int r) {
         std::string s;
-        const int n = ui->boardSize;
+        const int n = ui->board().size;
         for (int c = 0; c < n; ++c) {
             int v = ui->cellState(c + n * r);
             s += v == kFilled ? '#' : v == kCrossed ? 'x' : v == kTicked ? 'o' : '.';
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(GameUITest, BoardHasItsLinesBarsAndClockButNoClockInVersus) {
     auto* ui = open(hGamehandler::kEasy, 1);
-    EXPECT_EQ(ui->boardSize, 10);
+    EXPECT_EQ(ui->board().size, 10);
     EXPECT_EQ(ui->boardName, "10x10");
     EXPECT_EQ(ui->rowLines.size(), 10u);
     EXPECT_FLOAT_EQ(ui->boardLeft, 170);
@@ -96,7 +96,7 @@ TEST_F(GameUITest, BoardHasItsLinesBarsAndClockButNoClockInVersus) {
     EXPECT_TRUE(Engine::get().audio().isBackgroundMusicPlaying());
 
     auto* versus = open(hGamehandler::kVersus, 0);
-    EXPECT_EQ(versus->boardSize, 5);
+    EXPECT_EQ(versus->board().size, 5);
     for (int tag = 21; tag <= 26; ++tag) EXPECT_EQ(versus->getChildByTag(tag), nullptr);
     EXPECT_EQ(versus->padMenu->getChildrenCount(), 6u);  // no hint button
     EXPECT_FALSE(versus->isScheduled("timer"));
@@ -105,7 +105,7 @@ TEST_F(GameUITest, BoardHasItsLinesBarsAndClockButNoClockInVersus) {
 TEST_F(GameUITest, AnUnsupportedDefinitionGivesAnEmptyBoardThatIgnoresTouches) {
     usePuzzles({{"Easy/Easy3", std::string(49, '1')}});
     auto* ui = open(hGamehandler::kEasy, 3);
-    EXPECT_EQ(ui->boardSize, 0);
+    EXPECT_EQ(ui->board().size, 0);
     EXPECT_TRUE(ui->boardName.empty());
     tapAt({300, 700});
     frames(2);
@@ -137,8 +137,8 @@ TEST_F(GameUITest, DragPadRowAndColumnRunsWithOneUndoEntryEach) {
     auto* ui = open(hGamehandler::kEasy, 1);
     dragCells(ui, {2, 3}, {2, 7});  // down column 2
     for (int r = 0; r < 10; ++r) EXPECT_EQ(ui->cellState(2 + 10 * r), r >= 3 && r <= 7 ? kFilled : kEmpty);
-    ASSERT_EQ(ui->undoStack.size(), 1u);
-    EXPECT_EQ(ui->undoStack[0].size(), 5u);
+    ASSERT_EQ(ui->board().undoStack.size(), 1u);
+    EXPECT_EQ(ui->board().undoStack[0].size(), 5u);
 
     // diagonal right after the down keeps the row axis; the lift beyond the right edge stops at it
     Vec2 a = centre(ui, 6, 0), diag = centre(ui, 7, 1);
@@ -152,7 +152,7 @@ TEST_F(GameUITest, DragPadRowAndColumnRunsWithOneUndoEntryEach) {
     move(centre(ui, 3, 9).x, b.y);
     up(centre(ui, 3, 9).x, 1000);
     EXPECT_EQ(row(ui, 9), "####......");
-    EXPECT_EQ(ui->undoStack.size(), 3u);
+    EXPECT_EQ(ui->board().undoStack.size(), 3u);
     EXPECT_EQ(ui->cursorSprite, nullptr);
     EXPECT_EQ(ui->dragStart, (Vec2{-1, -1}));
 }
@@ -209,15 +209,15 @@ TEST_F(GameUITest, UndoRedoOfAMultiCellDragReportEveryCellToTheHost) {
     ui->undoCommand();
     EXPECT_EQ(row(ui, 4), "..........");
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{40, 0}, {41, 0}, {42, 0}}));
-    EXPECT_EQ(ui->undoStack.size(), 0u);
-    EXPECT_EQ(ui->redoStack.size(), 1u);
+    EXPECT_EQ(ui->board().undoStack.size(), 0u);
+    EXPECT_EQ(ui->board().redoStack.size(), 1u);
     sent.clear();
     ui->redoCommand();
     EXPECT_EQ(row(ui, 4), "###.......");
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{40, 10}, {41, 10}, {42, 10}}));
     ui->undoCommand();
     dragCells(ui, {5, 5}, {5, 5});
-    EXPECT_TRUE(ui->redoStack.empty());  // a new action forgets the undone one
+    EXPECT_TRUE(ui->board().redoStack.empty());  // a new action forgets the undone one
     ui->undoCommand();
     ui->undoCommand();  // nothing left: nothing happens
     EXPECT_EQ(row(ui, 5), "..........");
@@ -261,7 +261,7 @@ TEST_F(GameUITest, GamePadArrowRepeatsWithItsDelaysAndPaintsWhileAToolIsHeld) {
     up(205, 159, 2);
     up(641, 99, 1);
     EXPECT_EQ(row(ui, 0), "#.......##");
-    EXPECT_EQ(ui->undoStack.back().size(), 3u);
+    EXPECT_EQ(ui->board().undoStack.back().size(), 3u);
     // down on the last row wraps to row 0
     ui->cursorY = 9;
     down(140, 90);
@@ -290,8 +290,8 @@ TEST_F(GameUITest, PaintingWithTwoFingersSurvivesEitherFingerMovingOnItsButton) 
     up(644, 101, 1);
     up(207, 160, 2);
     EXPECT_EQ(row(ui, 0), "####......");
-    ASSERT_EQ(ui->undoStack.size(), 1u);
-    EXPECT_EQ(ui->undoStack.back().size(), 4u);
+    ASSERT_EQ(ui->board().undoStack.size(), 1u);
+    EXPECT_EQ(ui->board().undoStack.back().size(), 4u);
 }
 
 TEST_F(GameUITest, SlidingFromOneArrowToAnotherSwitchesTheHeldArrow) {
@@ -322,7 +322,7 @@ TEST_F(GameUITest, PenLineFillsTheRunAndThePenMoveOnlyMovesTheCursor) {
     up(fill.x + 108, fill.y);
     EXPECT_EQ(row(ui, 5), ".....###..");
     EXPECT_EQ(ui->cursorX, 7);
-    EXPECT_EQ(ui->undoStack.size(), 1u);
+    EXPECT_EQ(ui->board().undoStack.size(), 1u);
     EXPECT_EQ(ui->padNode->getChildByTag(GameUI::kTagPenMini), nullptr);
 
     Vec2 mv = buttonAt(3);
@@ -331,7 +331,7 @@ TEST_F(GameUITest, PenLineFillsTheRunAndThePenMoveOnlyMovesTheCursor) {
     up(mv.x, mv.y + 108);
     EXPECT_EQ(ui->cursorX, 7);
     EXPECT_EQ(ui->cursorY, 3);
-    EXPECT_EQ(ui->undoStack.size(), 1u);  // nothing committed
+    EXPECT_EQ(ui->board().undoStack.size(), 1u);  // nothing committed
     for (int r = 0; r < 10; ++r) {
         if (r != 5) {
             EXPECT_EQ(row(ui, r), "..........");
@@ -364,7 +364,7 @@ TEST_F(GameUITest, AnySolutionCompletesTheBoardAndItIsAnnouncedOnce) {
     EXPECT_EQ(ui->results, 0);
     dragCells(ui, {0, 1}, {0, 1});  // the other diagonal
     EXPECT_EQ(ui->results, 1);
-    EXPECT_TRUE(ui->finished);
+    EXPECT_TRUE(ui->board().finished);
     EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 0), 0);
     EXPECT_EQ(hDataManager::SharedInstance()->loadArrayData(ARRAY_SAVEDATA, 1), 0);
     ui->undoCommand();

@@ -69,6 +69,29 @@ TEST(LineRules, LineWithoutCluesShowsItsZeroGreyUntilACellIsFilled) {
     EXPECT_FALSE(allSatisfied({1}, {false}));
 }
 
+// Every line of five cells against clue lists of each kind: whether all clues show satisfied never
+// depends on which cell changed last, so a board's completion can be read from its cells alone.
+TEST(LineRules, AllCluesSatisfiedDependsOnTheCellsOnly) {
+    const std::vector<V> clueLists = {{}, {1}, {2}, {5}, {1, 1}, {2, 2}, {1, 3}, {3, 1}, {1, 1, 1}, {2, 1}};
+    const int states[] = {E, F, X, T};
+    int solvedLines = 0;
+    for (const V& clues : clueLists)
+        for (int code = 0; code < 4 * 4 * 4 * 4 * 4; ++code) {
+            V cells;
+            for (int k = 0, c = code; k < 5; ++k, c /= 4) cells.push_back(states[c % 4]);
+            const bool solved = lineSolved(clues, cells);
+            solvedLines += solved;
+            for (int changed = 0; changed < 5; ++changed)
+                ASSERT_EQ(allSatisfied(clues, satisfiedClues(clues, cells, changed)), solved)
+                    << "clue list " << testing::PrintToString(clues) << " cells "
+                    << testing::PrintToString(cells) << " changed " << changed;
+        }
+    EXPECT_TRUE(lineSolved({1, 3}, {F, X, F, F, F}));
+    EXPECT_FALSE(lineSolved({1, 3}, {F, X, F, F, X}));  // complete, changed in the first half: 3 stays open
+    EXPECT_FALSE(lineSolved({1}, {F, E, F, E, E}));     // more runs than clues
+    EXPECT_GT(solvedLines, 0);
+}
+
 TEST(LineRules, HintedStatesCountAsTheirPlainForm) {
     EXPECT_EQ(lineState(kHintFilled), kFilled);
     EXPECT_EQ(lineState(kHintCrossed), kCrossed);

@@ -49,13 +49,14 @@ protected:
     // Fills every cell of the solution, one tap each with the drag pad's fill tool; `beforeLast` runs
     // before the last one.
     void solve(GameUI* board, const std::function<void()>& beforeLast = {}) {
+        const std::vector<int>& solution = board->board().solution;
         int last = -1;
-        for (int i = 0; i < int(board->solution.size()); ++i)
-            if (board->solution[size_t(i)] != 0) last = i;
-        for (int i = 0; i < int(board->solution.size()); ++i) {
-            if (board->solution[size_t(i)] == 0) continue;
+        for (int i = 0; i < int(solution.size()); ++i)
+            if (solution[size_t(i)] != 0) last = i;
+        for (int i = 0; i < int(solution.size()); ++i) {
+            if (solution[size_t(i)] == 0) continue;
             if (i == last && beforeLast) beforeLast();
-            const int n = board->boardSize;
+            const int n = board->board().size;
             Vec2 at{board->boardLeft + board->cellSize * float(i % n + 0.5f),
                     board->boardTop - board->cellSize * float(i / n + 0.5f)};
             touch(EventDispatcher::Phase::Began, at);
@@ -119,7 +120,7 @@ TEST_F(ModeScenesTest, ClassicClearRecordsReportsAndShowsTheResult) {
         EXPECT_NE(std::find(frames.begin(), frames.end(), "stage/stagenum_5.png"), frames.end());
         messages.clear();
         solve(board);
-        EXPECT_TRUE(board->finished);
+        EXPECT_TRUE(board->board().finished);
         EXPECT_EQ(store->loadArrayData(c.key, 4), 1) << c.mode;
         EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0)
             << "every tap saved the game; the clear ends it";
@@ -236,13 +237,13 @@ TEST_F(ModeScenesTest, ChallengeShowsTheBestTimeAndRanksTheSolvedGame) {
 
     store->saveRecordData(RECORD_CHALLENGE_1ST, 600);
     auto* board = open<ChallengeGameScene>(hGamehandler::kChallenge, 0);
-    EXPECT_EQ(board->boardSize, 20);
+    EXPECT_EQ(board->board().size, 20);
     shot("challenge_game");
     messages.clear();
     solve(board, [&] { board->playSeconds = 599; });
     seconds(1.5f);
     shot("challenge_result");
-    EXPECT_TRUE(board->finished);
+    EXPECT_TRUE(board->board().finished);
     EXPECT_TRUE(sent(110, 70, 599));
     ResultLayer* result = resultOf(board);
     ASSERT_NE(result, nullptr);
@@ -259,7 +260,7 @@ TEST_F(ModeScenesTest, SpecialPiecePictureAndPackCompletion) {
     auto* board = openPiece(2, 1);
     messages.clear();
     solve(board);
-    EXPECT_TRUE(board->finished);
+    EXPECT_TRUE(board->board().finished);
     EXPECT_EQ(store->loadArrayData(ARRAY_SPECIAL_10_2, 4 + 1), 1);
     EXPECT_EQ(store->loadArrayData(ARRAY_SPECIAL, 1), 1) << "an unfinished pack stays open";
     EXPECT_FALSE(sent(111, 24, 1));

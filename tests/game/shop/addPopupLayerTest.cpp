@@ -1,9 +1,12 @@
 // The reward and package popups: the calendar by day, the package price edge, and the piece popup's
 // peek, purchase and touch band.
+#include <climits>
+
 #include "engine/scene/Scale9Sprite.h"
 #include "game/menus/MenuFixture.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/shop/addPopupLayer.h"
+#include "game/store/Balance.h"
 
 using namespace engine;
 
@@ -109,6 +112,37 @@ TEST_F(AddPopupTest, PackageNeedsMoreThanItsPrice) {
         EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
         EXPECT_EQ(openPacks() - before, c.opened);
         EXPECT_TRUE(stillOpen());  // the offer stays open either way
+    }
+}
+
+TEST_F(AddPopupTest, PurchasesAtTheEdgesOfTheGoldBalance) {
+    // A stored balance outside 0 to kMaxBalance (an old or edited file) buys nothing when it is
+    // negative and leaves at most kMaxBalance.
+    struct Case {
+        int type, gold, goldAfter;
+        bool bought;
+    };
+    const Case cases[] = {
+        {addPopupLayer::SPECIAL_PIECE, INT_MIN, INT_MIN, false},
+        {addPopupLayer::SPECIAL_PIECE, -1, -1, false},
+        {addPopupLayer::SPECIAL_PIECE, 70, 70, false},
+        {addPopupLayer::SPECIAL_PIECE, 71, 1, true},
+        {addPopupLayer::SPECIAL_PIECE, kMaxBalance, kMaxBalance - 70, true},
+        {addPopupLayer::SPECIAL_PIECE, INT_MAX, kMaxBalance, true},
+        {addPopupLayer::SPECIAL_PACKAGE, INT_MIN, INT_MIN, false},
+        {addPopupLayer::SPECIAL_PACKAGE, 501, 1, true},
+        {addPopupLayer::SPECIAL_PACKAGE, INT_MAX, kMaxBalance, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.gold));
+        store->saveArrayData(ARRAY_ALL, 0, 0);
+        choosePack(PACK_LOCKED);
+        store->saveGameData(GAME_GOLD, c.gold);
+        const int before = openPacks();
+        open(c.type);
+        tap(c.type == addPopupLayer::SPECIAL_PIECE ? kPurchase : kPackageBuy);
+        EXPECT_EQ(store->loadGameData(GAME_GOLD), c.goldAfter);
+        EXPECT_EQ(openPacks() > before, c.bought);
     }
 }
 

@@ -6,53 +6,47 @@
 #include <filesystem>
 
 #include "game/store/StoreFixture.h"
+#include "support/WithoutRoot.h"
 
 namespace {
 
-class StoreDamageTest : public StoreTest {
-protected:
-    // Runs `f` as a user who cannot read a mode-000 file (root reads everything), with the folder
-    // open to that user or, when `folderLocked`, closed to renames and new files.
-    template <class F>
-    void withoutRoot(F f, bool folderLocked = false) {
-        const uid_t was = ::geteuid();
-        ::chmod(dir_.c_str(), folderLocked ? 0555 : 0777);
-        if (was == 0) {
-            ASSERT_EQ(::seteuid(kNobody), 0);
-        }
-        f();
-        if (was == 0) {
-            ASSERT_EQ(::seteuid(0), 0);
-        }
-    }
-    static constexpr uid_t kNobody = 65534;
-};
+using testing_support::kCannotDropRoot;
+using testing_support::withoutRoot;
+
+class StoreDamageTest : public StoreTest {};
 
 TEST_F(StoreDamageTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     store->saveGameData(GAME_GOLD, 1234);
     const std::string saved = readFile("iScoreData.json");
     ASSERT_EQ(::chmod(path("iScoreData.json").c_str(), 0), 0);
-    withoutRoot([&] { store->reloadForTests(); });
+    testing::internal::CaptureStderr();
+    const bool ran = withoutRoot(dir_, [&] { store->reloadForTests(); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!ran) GTEST_SKIP() << kCannotDropRoot;
     ::chmod(path("iScoreData.json.corrupt").c_str(), 0644);
     ::chmod(path("iScoreData.json").c_str(), 0644);
     // The player's bytes survive under the kept-aside name; the game runs on the defaults.
     EXPECT_EQ(readFile("iScoreData.json.corrupt"), saved);
     EXPECT_EQ(store->loadGameData(GAME_GOLD), 300);
+    EXPECT_NE(said.find("iScoreData.json is unreadable; kept as iScoreData.json.corrupt"), std::string::npos)
+        << said;
 }
 
 TEST_F(StoreDamageTest, AnUnreadableFileThatCannotBeMovedIsLeftAlone) {
     store->saveGameData(GAME_GOLD, 1234);
     const std::string saved = readFile("iScoreData.json");
     ASSERT_EQ(::chmod(path("iScoreData.json").c_str(), 0), 0);
-    withoutRoot(
+    const bool ran = withoutRoot(
+        dir_,
         [&] {
             store->reloadForTests();
             store->saveGameData(GAME_HINT, 9);
         },
         true);
-    ::chmod(dir_.c_str(), 0755);
+    if (!ran) GTEST_SKIP() << kCannotDropRoot;
     ::chmod(path("iScoreData.json").c_str(), 0644);
     EXPECT_EQ(readFile("iScoreData.json"), saved);
+    EXPECT_FALSE(std::filesystem::exists(path("iScoreData.json.corrupt")));
     EXPECT_EQ(store->loadGameData(GAME_HINT), 9);  // in memory only
 }
 
