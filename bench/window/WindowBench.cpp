@@ -73,6 +73,8 @@ struct Figures {
     double idleCpuPct = 0;   // % of a core, idle
     double firstPresentMs = 0;
     long peakKb = 0;
+    char renderer[32] = {};  // SDL's name of the window's renderer
+    bool vsync = false;
     bool ok = false;
 };
 
@@ -135,6 +137,11 @@ void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& pre
         f.idleFps = double(presented) / idle;
         runFor(drawn, true, cpu, presented);
         f.drawnCpuMs = presented ? cpu * 1000 / double(presented) : 0;
+        auto& window = static_cast<engine::WindowPlatform&>(engine::Engine::get().platform());
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(SDL_GetRenderer(window.sdlWindow()), &info) == 0)
+            std::snprintf(f.renderer, sizeof f.renderer, "%s", info.name);
+        f.vsync = window.vsync();
         f.ok = true;
         return std::string();
     };
@@ -210,8 +217,8 @@ int main(int argc, char** argv) {
     if (std::ifstream in("/proc/loadavg"); in) in >> load;
     std::printf("window %s%s, load %.1f; idle %.0f s, drawn %.0f s\n", size.c_str(),
                 software ? " --software" : "", load, idle, drawn);
-    std::printf("%-18s %14s %10s %12s %14s %11s\n", "screen", "CPU/frame ms", "idle fps", "idle CPU %",
-                "1st present ms", "peak MB");
+    std::printf("%-18s %14s %10s %12s %14s %11s  %s\n", "screen", "CPU/frame ms", "idle fps", "idle CPU %",
+                "1st present ms", "peak MB", "renderer");
     int failed = 0;
     for (const Screen& s : screens()) {
         if (!only.empty() && only != s.name) continue;
@@ -221,8 +228,8 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("%-18s %14.2f %10.1f %12.1f %14.0f %11.1f\n", s.name, f.drawnCpuMs, f.idleFps, f.idleCpuPct,
-                    f.firstPresentMs, double(f.peakKb) / 1024);
+        std::printf("%-18s %14.2f %10.1f %12.1f %14.0f %11.1f  %s%s\n", s.name, f.drawnCpuMs, f.idleFps,
+                    f.idleCpuPct, f.firstPresentMs, double(f.peakKb) / 1024, f.renderer, f.vsync ? ", vsync" : "");
         std::fflush(stdout);
     }
     return failed ? 1 : 0;
