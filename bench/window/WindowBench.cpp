@@ -44,8 +44,9 @@ const std::string kToResult = kToMenu +
                               "drag 197 689 413 689 8\ndrag 197 635 521 635 12\ndrag 197 581 575 581 14\n"
                               "drag 197 527 575 527 14\ndrag 197 473 575 473 14\ntap 521 419\ntap 683 419\n"
                               "drag 197 365 629 365 16\nwait 1.5\n";
-const std::string kToVersus = "frames 30\nwait 2.6\nhost setGooPlayOppName \"Ann Lee\"\n"
-                              "host setGooPlayOppInfo de 5 3 11 12 13\nhost setGooPlayMessage c\nwait 0.5\n";
+const std::string kToVersus =
+    "frames 30\nwait 2.6\nhost setGooPlayOppName \"Ann Lee\"\n"
+    "host setGooPlayOppInfo de 5 3 11 12 13\nhost setGooPlayMessage c\nwait 0.5\n";
 
 struct Screen {
     const char* name;
@@ -68,9 +69,9 @@ const std::vector<Screen>& screens() {
 }
 
 struct Figures {
-    double drawnCpuMs = 0;   // CPU per presented frame while every frame draws
-    double idleFps = 0;      // frames presented a second, idle
-    double idleCpuPct = 0;   // % of a core, idle
+    double drawnCpuMs = 0;  // CPU per presented frame while every frame draws
+    double idleFps = 0;     // frames presented a second, idle
+    double idleCpuPct = 0;  // % of a core, idle
     double firstPresentMs = 0;
     long peakKb = 0;
     char renderer[32] = {};  // SDL's name of the window's renderer
@@ -85,7 +86,9 @@ double cpuSeconds() {
 }
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // Runs the window's frames for `seconds`; with `drawEvery` each frame is told the window was exposed.
 // The CPU spent and the frames presented.
@@ -145,9 +148,12 @@ void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& pre
         f.ok = true;
         return std::string();
     };
-    std::vector<std::string> args{"--script", (dir / "script.txt").string(), "--out", dir.string(), "--data",
-                                  (dir / "data").string(), "--assets", CELLOMA_ASSETS_DIR, "--seed", "1",
-                                  "--date", kDate};
+    std::vector<std::string> args{"--script", (dir / "script.txt").string(),
+                                  "--out",    dir.string(),
+                                  "--data",   (dir / "data").string(),
+                                  "--assets", CELLOMA_ASSETS_DIR,
+                                  "--seed",   "1",
+                                  "--date",   kDate};
     args.insert(args.end(), common.begin(), common.end());
     args.insert(args.end(), s.args.begin(), s.args.end());
     int rc = launch(args, "window_bench", hooks);
@@ -193,12 +199,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
-        if (a == "--size" && more) size = argv[++i];
-        else if (a == "--software") software = true;
-        else if (a == "--idle" && more) idle = std::atof(argv[++i]);
-        else if (a == "--drawn" && more) drawn = std::atof(argv[++i]);
-        else if (a == "--only" && more) only = argv[++i];
-        else return usage();
+        if (a == "--size" && more)
+            size = argv[++i];
+        else if (a == "--software")
+            software = true;
+        else if (a == "--idle" && more)
+            idle = std::atof(argv[++i]);
+        else if (a == "--drawn" && more)
+            drawn = std::atof(argv[++i]);
+        else if (a == "--only" && more)
+            only = argv[++i];
+        else
+            return usage();
     }
     if (idle <= 0 || drawn <= 0) return usage();
 
@@ -229,7 +241,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-18s %14.2f %10.1f %12.1f %14.0f %11.1f  %s%s\n", s.name, f.drawnCpuMs, f.idleFps,
-                    f.idleCpuPct, f.firstPresentMs, double(f.peakKb) / 1024, f.renderer, f.vsync ? ", vsync" : "");
+                    f.idleCpuPct, f.firstPresentMs, double(f.peakKb) / 1024, f.renderer,
+                    f.vsync ? ", vsync" : "");
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

@@ -59,7 +59,8 @@ void keys(const std::string& chord, bool pressed) {
 }  // namespace
 
 Driver::Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
-    : Driver(app, [&platform](engine::Bitmap& out) { return platform.capture(out); }, std::move(outDir)) {}
+    : Driver(
+          app, [&platform](engine::Bitmap& out) { return platform.capture(out); }, std::move(outDir)) {}
 
 void Driver::frames(long n) {
     auto& director = Engine::get().director();

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void ScreenChanges::node(Node* n) { nodes_.push_back(n); }
+void ScreenChanges::node(Node* n) {
+    nodes_.push_back(n);
+}
 
-void ScreenChanges::forget(Node* n) { std::erase(nodes_, n); }
+void ScreenChanges::forget(Node* n) {
+    std::erase(nodes_, n);
+}
 
 void ScreenChanges::area(const Rect& design) {
     if (!design.isEmpty()) areas_.push_back(design);

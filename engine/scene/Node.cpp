@@ -11,8 +11,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace engine {
 

@@ -74,8 +74,8 @@ TEST_F(ScreenChangesTest, AStillSceneDrawsNothingWhileItsTimersAndActionsRun) {
     auto hidden = scene_->addChild(Sprite::createRect({10, 10}));
     hidden->setVisible(false);
     hidden->runAction(RepeatForever::create(MoveBy::create(0.5f, {40, 0})));
-    scene_->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
+    scene_->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
     frames(1);  // the hidden sprite's arrival
     EXPECT_EQ(drawnOver(120), 0u);
     EXPECT_EQ(ticks, 121);
@@ -103,7 +103,12 @@ TEST_F(ScreenChangesTest, EachKindOfChangeDrawsExactlyTheNextFrame) {
              scene_->addChild(s);
          },
          true},
-        {"remove a node", [&] { scene_->removeChild(rect_); rect_ = nullptr; }, true},
+        {"remove a node",
+         [&] {
+             scene_->removeChild(rect_);
+             rect_ = nullptr;
+         },
+         true},
         {"move", [&] { sprite_->setPosition(120, 100); }, true},
         {"move to the same place", [&] { sprite_->setPosition(120, 100); }, false},
         {"scale", [&] { sprite_->setScale(2); }, true},
@@ -111,32 +116,61 @@ TEST_F(ScreenChangesTest, EachKindOfChangeDrawsExactlyTheNextFrame) {
         {"hide", [&] { sprite_->setVisible(false); }, true},
         {"hide again", [&] { sprite_->setVisible(false); }, false},
         {"show", [&] { sprite_->setVisible(true); }, true},
-        {"retint", [&] { sprite_->setColor({255, 0, 0}); }, true},
-        {"the same tint", [&] { sprite_->setColor({255, 0, 0}); }, false},
+        {"retint",
+         [&] {
+             sprite_->setColor({255, 0, 0});
+         },
+         true},
+        {"the same tint",
+         [&] {
+             sprite_->setColor({255, 0, 0});
+         },
+         false},
         {"fade", [&] { sprite_->setOpacity(100); }, true},
         {"z order", [&] { sprite_->setLocalZOrder(5); }, true},
         {"the same z order", [&] { sprite_->setLocalZOrder(5); }, false},
-        {"anchor", [&] { sprite_->setAnchorPoint({0, 0}); }, true},
+        {"anchor",
+         [&] {
+             sprite_->setAnchorPoint({0, 0});
+         },
+         true},
         {"sprite frame", [&] { sprite_->setSpriteFrame(otherFrame); }, true},
         {"the same sprite frame", [&] { sprite_->setSpriteFrame(otherFrame); }, false},
         {"flip", [&] { sprite_->setFlippedX(true); }, true},
-        {"texture rect", [&] { sprite_->setTextureRect({0, 0, 4, 8}); }, true},
+        {"texture rect",
+         [&] {
+             sprite_->setTextureRect({0, 0, 4, 8});
+         },
+         true},
         {"label text", [&] { label_->setString("12:01"); }, true},
         {"the same label text", [&] { label_->setString("12:01"); }, false},
-        {"label colour", [&] { label_->setTextColor({10, 20, 30, 255}); }, true},
+        {"label colour",
+         [&] {
+             label_->setTextColor({10, 20, 30, 255});
+         },
+         true},
         {"label font size", [&] { label_->setSystemFontSize(40); }, true},
-        {"draw node line", [&] { lines_->drawLine({10, 20}, {50, 20}, {0, 255, 0, 255}); }, true},
+        {"draw node line",
+         [&] {
+             lines_->drawLine({10, 20}, {50, 20}, {0, 255, 0, 255});
+         },
+         true},
         {"draw node cleared", [&] { lines_->clear(); }, true},
         {"empty draw node cleared", [&] { lines_->clear(); }, false},
         {"render texture drawn into", [&] { canvas_->render(source.get()); }, true},
-        {"render texture cleared", [&] { canvas_->clear({0, 0, 255, 255}); }, true},
+        {"render texture cleared",
+         [&] {
+             canvas_->clear({0, 0, 255, 255});
+         },
+         true},
         {"a node moved off the screen and back",
          [&] {
              sprite_->setPosition(100, 5000);
              sprite_->setPosition(100, 100);
          },
          true},
-        {"a hidden node moved", [&] {
+        {"a hidden node moved",
+         [&] {
              sprite_->setVisible(false);
              frames(1);
              sprite_->setPosition(300, 300);
@@ -155,7 +189,8 @@ TEST_F(ScreenChangesTest, EachKindOfChangeDrawsExactlyTheNextFrame) {
 TEST_F(ScreenChangesTest, AFadeDrawsEveryFrameUntilItEnds) {
     director().replaceSceneWithFade(Scene::create(), 0.5f);
     EXPECT_EQ(drawnOver(30), 30u);
-    EXPECT_TRUE(director().changedAreas().size() == 1 && director().changedAreas()[0] == Rect(0, 0, 720, 1280));
+    EXPECT_TRUE(director().changedAreas().size() == 1 &&
+                director().changedAreas()[0] == Rect(0, 0, 720, 1280));
     frames(2);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(drawnOver(10), 0u);

@@ -42,9 +42,9 @@ Difference differ(const Bitmap& a, const Bitmap& b, const std::vector<Rect>& all
             Rect px{float(x) * sx, design.height - float(y + 1) * sy, sx, sy};
             bool inside = false;
             for (const Rect& r : allowed)
-                inside = inside || Rect{r.minX() - sx, r.minY() - sy, r.size.width + 2 * sx,
-                                        r.size.height + 2 * sy}
-                                       .intersectsRect(px);
+                inside = inside ||
+                         Rect{r.minX() - sx, r.minY() - sy, r.size.width + 2 * sx, r.size.height + 2 * sy}
+                             .intersectsRect(px);
             if (inside) continue;
             if (d.count++ == 0) d.x = x, d.y = y;
         }
@@ -118,8 +118,9 @@ TEST_P(ChangedAreasScenario, TheScreenAlwaysShowsTheSceneAsItIs) {
     FrameWatch watch;
     DriverHooks hooks;
     hooks.frameTimer = [&](double) { watch.afterFrame(); };
-    std::vector<std::string> args{"--headless", "--script", dir + "/script.txt", "--out", dir, "--assets",
-                                  CELLOMA_ASSETS_DIR, "--seed", "1", "--date", "2026-12-22"};
+    std::vector<std::string> args{"--headless", "--script", dir + "/script.txt", "--out",
+                                  dir,          "--assets", CELLOMA_ASSETS_DIR,  "--seed",
+                                  "1",          "--date",   "2026-12-22"};
     args.insert(args.end(), options.begin(), options.end());
     EXPECT_EQ(launch(args, "scenario_tests", hooks), 0);
     for (const std::string& f : watch.faults) ADD_FAILURE() << f;

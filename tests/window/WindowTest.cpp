@@ -19,9 +19,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/View.h"
 #include "engine/platform/sdl/WindowPlatform.h"
-#include "engine/services/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/Image.h"
 #include "host/HostLog.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
@@ -322,8 +322,8 @@ TEST_F(WindowTest, TheGamePlaysAScriptInItsWindowAndEndsWithIt) {
     const std::string dir = testing_support::freshFolder("window-script");
     std::ofstream(dir + "/script.txt") << "frames 20\nshot logo.png\nframes 2\n";
     testing_support::Process game(CELLOMA_EXECUTABLE,
-                                  {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/out", "--data", dir + "/data",
-                                   "--size", "450x800", "--script", dir + "/script.txt"},
+                                  {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/out", "--data",
+                                   dir + "/data", "--size", "450x800", "--script", dir + "/script.txt"},
                                   dir + "/stdout", dir + "/stderr");
     EXPECT_EQ(game.wait(std::chrono::seconds(30)), 0) << game.err();
     int w = 0, h = 0;

@@ -112,7 +112,8 @@ void WindowPlatform::enableVsync() {
     if (SDL_GetRendererInfo(sdl_, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate < kMinimumVsyncHz)
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 ||
+        mode.refresh_rate < kMinimumVsyncHz)
         return;
     vsync_ = SDL_RenderSetVSync(sdl_, 1) == 0;
 }
