@@ -15,9 +15,11 @@
 #include "desktop/driver/HostCommand.h"
 #include "desktop/driver/SolveCommand.h"
 #include "desktop/driver/VersusCommands.h"
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -74,6 +76,15 @@ std::string startLogs(const std::string& out) {
     return "";
 }
 
+// The driver's commands every run has, besides the hooks'.
+void addCommands(driver::Driver& d, DesktopHost& host, const Options& o, const DriverHooks& hooks) {
+    d.addCommand("host", driver::hostCommand(host.entries()));
+    for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
+    if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
+    d.addCommand("solve", driver::solveCommand(d));
+    driver::addVersusCommands(d, host.versus(), o.out + "/host.log");
+}
+
 int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegate& app,
                 const DriverHooks& hooks) {
     std::ifstream in(o.script);
@@ -86,23 +97,42 @@ int runHeadless(const Options& o, engine::HeadlessPlatform& platform, AppDelegat
     host.start();  // country and language reach the game before it chooses its first scene
     if (!app.applicationDidFinishLaunching()) return fail(1, "the game did not start");
     driver::Driver d(app, platform, o.out);
-    d.addCommand("host", driver::hostCommand(host.entries()));
-    for (auto& [name, handler] : hooks.commands) d.addCommand(name, handler);
-    if (hooks.frameTimer) d.setFrameTimer(hooks.frameTimer);
-    d.addCommand("solve", driver::solveCommand(d));
-    driver::addVersusCommands(d, host.versus(), o.out + "/host.log");
+    addCommands(d, host, o, hooks);
+    return d.run(text.str());
+}
+
+// A script played in the window, its frames at the window's real-time pace; the run ends with the
+// script, or earlier when the window is closed.
+int runWindowScript(const Options& o, engine::WindowPlatform& window, AppDelegate& app, DesktopHost& host,
+                    const DriverHooks& hooks) {
+    std::ifstream in(o.script);
+    if (!in) return fail(2, "cannot read the script " + o.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!window.launch(app)) return fail(1, "the game did not start");
+    auto capture = [](engine::Bitmap& out) {
+        auto& director = engine::Engine::get().director();
+        director.drawScene();
+        return engine::Engine::get().renderer()->readPixels(out);
+    };
+    driver::Driver d(app, capture, o.out);
+    d.setFrameStep([&] {
+        if (!window.frame(app)) engine::Engine::get().director().end();
+    });
+    addCommands(d, host, o, hooks);
     return d.run(text.str());
 }
 
 // The window's host: its start-up calls are taken in by the launch, before the first scene is chosen.
 // Losing the window during the game pauses it, as the host activity's pause does.
-int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app) {
+int runWindow(const Options& o, engine::WindowPlatform& window, AppDelegate& app, const DriverHooks& hooks) {
     if (auto log = o.out.empty() ? "" : startLogs(o.out); !log.empty())
         return fail(2, "cannot write the log " + log);
     DesktopHost host(hostConfig(o));
     host.install();
     host.start();
     window.setOnFocusLost([&host] { host.entries().setGooPlayMessage(EntryCaller::message('t')); });
+    if (!o.script.empty()) return runWindowScript(o, window, app, host, hooks);
     return window.run(app);
 }
 
@@ -181,7 +211,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable, 
         std::string stage = o.playStage;
         app->setFirstScene([mode, stage] { return playshortcut::createScene(mode, stage); });
     }
-    int rc = headless ? runHeadless(o, *headless, *app, hooks) : runWindow(o, *window, *app);
+    int rc = headless ? runHeadless(o, *headless, *app, hooks) : runWindow(o, *window, *app, hooks);
     if (window) {
         WindowState left;
         window->windowedSize(left.width, left.height);

@@ -33,7 +33,9 @@ CLI::Validator matching(const char* pattern, const char* shape) {
 void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::string& size,
                 std::vector<std::string>& versus, CLI::Option*& versusOption) {
     app.add_flag("--headless", o.headless, "run without a window from a script (the driver)")->group(kDriver);
-    app.add_option("--script", o.script, "the driver's script")->option_text("FILE")->group(kDriver);
+    app.add_option("--script", o.script, "the driver's script (in a window: in real time)")
+        ->option_text("FILE")
+        ->group(kDriver);
     app.add_option("--out", o.out, "logs of host calls and sounds; the driver's shots and dumps")
         ->option_text("DIR")
         ->group(kBoth);
@@ -136,6 +138,10 @@ bool finish(CommandLine& c, std::string& error) {
     }
     if (o.headless && (o.script.empty() || o.out.empty())) {
         error = "--headless needs --script FILE and --out DIR";
+        return false;
+    }
+    if (!o.script.empty() && o.out.empty()) {
+        error = "--script needs --out DIR";
         return false;
     }
     return true;

@@ -58,15 +58,20 @@ void keys(const std::string& chord, bool pressed) {
 }
 }  // namespace
 
+Driver::Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
+    : Driver(
+          app, [&platform](engine::Bitmap& out) { return platform.capture(out); }, std::move(outDir)) {}
+
 void Driver::frames(long n) {
     auto& director = Engine::get().director();
+    auto step = [&] { step_ ? step_() : director.mainLoop(); };
     for (long i = 0; i < n && !director.isEnding(); ++i) {
         if (!frameTimer_) {
-            director.mainLoop();
+            step();
             continue;
         }
         auto start = std::chrono::steady_clock::now();
-        director.mainLoop();
+        step();
         frameTimer_(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -76,7 +81,7 @@ std::string Driver::shot(const std::string& name, int line) {
     auto& director = Engine::get().director();
     director.drawScene();  // what the screen shows after the last touches and frames
     engine::Bitmap bmp;
-    if (!platform_.capture(bmp)) return "shot: cannot read the screen";
+    if (!capture_(bmp)) return "shot: cannot read the screen";
     // The PNG is written on a worker thread while the script goes on; a few at most are in flight, and
     // all are done (or their failure reported) before the run ends.
     finishShots(kShotsInFlight - 1);

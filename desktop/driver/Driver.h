@@ -1,4 +1,5 @@
-// Runs a script against the headless backend, one fixed 1/60 s frame at a time.
+// Runs a script against the headless backend, one fixed 1/60 s frame at a time, or in a window, whose
+// frames keep to real time.
 #pragma once
 
 #include <deque>
@@ -12,6 +13,7 @@
 namespace engine {
 class Application;
 class HeadlessPlatform;
+struct Bitmap;
 }  // namespace engine
 
 namespace driver {
@@ -21,8 +23,13 @@ public:
     // An extra command: returns an empty text on success, else the message for the error line.
     using Handler = std::function<std::string(const std::vector<std::string>& args)>;
 
-    Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir)
-        : app_(app), platform_(platform), out_(std::move(outDir)) {}
+    // What `shot` saves: the screen as the scene stands now.
+    using Capture = std::function<bool(engine::Bitmap& out)>;
+    Driver(engine::Application& app, engine::HeadlessPlatform& platform, std::string outDir);
+    Driver(engine::Application& app, Capture capture, std::string outDir)
+        : app_(app), capture_(std::move(capture)), out_(std::move(outDir)) {}
+    // How one frame runs: the director's frame by default; a window's runs its events and pacing too.
+    void setFrameStep(std::function<void()> step) { step_ = std::move(step); }
     void addCommand(const std::string& name, Handler h) { extra_[name] = std::move(h); }
     // Called after every frame the script runs with that frame's wall time in milliseconds.
     using FrameTimer = std::function<void(double ms)>;
@@ -43,7 +50,8 @@ private:
     std::string settle();
     static constexpr int kSettleSeconds = 30, kSettlePollMs = 2;
     engine::Application& app_;
-    engine::HeadlessPlatform& platform_;
+    Capture capture_;
+    std::function<void()> step_;
     std::string out_;
     std::map<std::string, Handler> extra_;
     FrameTimer frameTimer_;

@@ -41,6 +41,22 @@ struct Rect {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
     }
     constexpr bool operator==(const Rect&) const = default;
+    bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
+    float area() const { return isEmpty() ? 0 : size.width * size.height; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect unionWith(const Rect& r) const {
+        if (r.isEmpty()) return *this;
+        if (isEmpty()) return r;
+        float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
+        return {x0, y0, std::max(maxX(), r.maxX()) - x0, std::max(maxY(), r.maxY()) - y0};
+    }
+    // The common part, or an empty rectangle.
+    Rect intersection(const Rect& r) const {
+        float x0 = std::max(minX(), r.minX()), y0 = std::max(minY(), r.minY());
+        float x1 = std::min(maxX(), r.maxX()), y1 = std::min(maxY(), r.maxY());
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).

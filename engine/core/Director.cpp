@@ -50,11 +50,14 @@ void Director::swapPending() {
     running_ = in;
     in->onEnter();
     in->onEnterTransitionDidFinish();
+    changes_.everything();
 }
 
 void Director::tickTree(Node* root, float dt) {
-    std::vector<RefPtr<Node>> nodes;
-    std::vector<Node*> stack{root};
+    // The lists keep their memory from frame to frame: a still screen allocates nothing here.
+    auto& nodes = tickNodes_;
+    auto& stack = tickStack_;
+    stack.assign(1, root);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -64,6 +67,7 @@ void Director::tickTree(Node* root, float dt) {
     }
     for (auto& n : nodes)
         if (n->isRunning()) n->tick(dt);
+    nodes.clear();
 }
 
 int Director::addFrameHook(std::function<void()> fn) {
@@ -97,12 +101,25 @@ void Director::mainLoop() {
             Engine::get().events().setEnabled(true);
             in->onEnterTransitionDidFinish();
         }
+        changes_.everything();
     }
     if (running_ && !fade_.active) tickTree(running_.get(), dt);
     Engine::get().clock().advance(interval_);
     ++frames_;
+    changedAreas_.clear();
+    if (changes_.any()) {
+        std::vector<Node*> shown{running_.get()};
+        if (fade_.active) shown = {fade_.out.get(), fade_.in.get()};
+        changedAreas_ = changes_.take(shown, Engine::get().designSize());
+    }
+    // Changes to hidden or off-screen nodes leave no area: nothing to draw either.
+    if (drawOnlyChanges_ && changedAreas_.empty()) {
+        Engine::get().textures().finishReady();
+        return;
+    }
     drawScene();
     Engine::get().platform().present();
+    ++drawnFrames_;
     // After the frame: images decoding in the background never hold up the frame that is drawn.
     Engine::get().textures().finishReady();
 }
@@ -138,6 +155,7 @@ void Director::reset() {
         fade_.out->cleanup();
         fade_ = Fade{};
     }
+    changes_.clear();
     if (running_) {
         running_->onExit();
         running_->cleanup();

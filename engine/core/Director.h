@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/base/Color.h"
+#include "engine/core/ScreenChanges.h"
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"
 
@@ -44,8 +45,19 @@ public:
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
 
-    // One frame: posted work, frame hooks, a pending scene change, updates, timers and actions, drawing.
+    // One frame: posted work, frame hooks, a pending scene change, updates, timers and actions, then
+    // drawing and presenting: every frame, or with drawOnlyChanges only when something on the screen
+    // changed (the logic runs every frame either way).
     void mainLoop();
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    bool drawsOnlyChanges() const { return drawOnlyChanges_; }
+    // What changed on the screen since the last drawn frame; everything() redraws the whole screen.
+    ScreenChanges& changes() { return changes_; }
+    // The rectangles (design units) that changed for the frame drawn last; the whole screen for a new
+    // scene or a fade; empty when nothing changed.
+    const std::vector<Rect>& changedAreas() const { return changedAreas_; }
+    // Frames drawn and presented by mainLoop.
+    uint64_t getDrawnFrames() const { return drawnFrames_; }
     // Runs `fn` at the start of every frame, also while the loop is stopped (e.g. a network poll);
     // the id removes it again.
     int addFrameHook(std::function<void()> fn);
@@ -73,7 +85,12 @@ private:
     Color3B pendingColor_;
     double interval_ = 1.0 / 60;
     bool stats_ = false, animating_ = true, ending_ = false;
-    uint64_t frames_ = 0;
+    uint64_t frames_ = 0, drawnFrames_ = 0;
+    bool drawOnlyChanges_ = false;
+    ScreenChanges changes_;
+    std::vector<RefPtr<Node>> tickNodes_;  // tickTree's lists, kept between frames
+    std::vector<Node*> tickStack_;
+    std::vector<Rect> changedAreas_;
     std::map<int, std::function<void()>> hooks_;
     int nextHook_ = 1;
 };

@@ -83,6 +83,7 @@ Renderer* Engine::renderer() {
 }
 
 void Engine::setDesignSize(Size s) {
+    if (director_ && s != design_) director_->changes().everything();
     design_ = s;
     if (Renderer* r = renderer()) r->setDesignSize(s);
 }

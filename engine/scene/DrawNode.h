@@ -13,9 +13,10 @@ public:
     void drawLine(Vec2 from, Vec2 to, Color4B color, float width = 1);
     void drawRect(Vec2 origin, Vec2 dest, Color4B color, float width = 1);
     void drawSolidRect(Vec2 origin, Vec2 dest, Color4B color);
-    void clear() { items_.clear(); }
+    void clear();
     size_t itemCount() const { return items_.size(); }
     void draw(Renderer& r, const DrawState& s) override;
+    Rect drawnArea() const override;
 
 private:
     struct Item {

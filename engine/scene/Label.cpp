@@ -17,6 +17,7 @@ RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::st
 }
 
 void Label::layout() {
+    noteChange();
     texture_ = nullptr;
     bitmap_ = Bitmap{};
     if (!text_.empty()) rasterizeText(text_, style_, bitmap_);
@@ -32,21 +33,25 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setSystemFontName(const std::string& font) {
+    if (font == style_.font) return;
     style_.font = font;
     layout();
 }
 
 void Label::setSystemFontSize(float size) {
+    if (size == style_.size) return;
     style_.size = size;
     layout();
 }
 
 void Label::setDimensions(float w, float h) {
+    if (style_.dimensions == Size{w, h}) return;
     style_.dimensions = {w, h};
     layout();
 }
 
 void Label::setAlignment(TextHAlign h, TextVAlign v) {
+    if (style_.hAlign == h && style_.vAlign == v) return;
     style_.hAlign = h;
     style_.vAlign = v;
     layout();
@@ -59,6 +64,12 @@ void Label::draw(Renderer& r, const DrawState& s) {
     // The bitmap already holds the alignment within the dimensions.
     drawTexturedRect(r, s, texture_.get(), {0, 0, float(bitmap_.width), float(bitmap_.height)},
                      {0, getContentSize().height - float(bitmap_.height), float(bitmap_.width), float(bitmap_.height)});
+}
+
+Rect Label::drawnArea() const {
+    if (bitmap_.width == 0) return {};
+    float bh = float(bitmap_.height);
+    return {0, getContentSize().height - bh, float(bitmap_.width), bh};
 }
 
 void Label::describe(Json::Value& out) const {

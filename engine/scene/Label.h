@@ -26,6 +26,7 @@ public:
     }
 
     void draw(Renderer& r, const DrawState& s) override;
+    Rect drawnArea() const override;
     void describe(Json::Value& out) const override;
 
 private:

@@ -10,8 +10,9 @@
 #include <typeinfo>
 
 #include "engine/actions/Action.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ Node::Node() = default;
 RefPtr<Node> Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
+    if (changeNoted_ && Engine::exists()) Engine::get().director().changes().forget(this);
     for (auto& c : children_) c->setParent(nullptr);
     if (Engine::exists()) Engine::get().events().removeListenersFor(this);
 }
@@ -40,12 +42,14 @@ void Node::addChildNode(Node* child, int z, int tag) {
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
+        child->noteChange();
     }
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
     if (running_) {
+        if (Engine::exists()) Engine::get().director().changes().area(child->shownBounds_);
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -95,6 +99,33 @@ void Node::setLocalZOrder(int z) {
     if (z_ == z) return;
     z_ = z;
     arrival_ = ++g_arrival;
+    noteChange();
+}
+
+void Node::noteChange() {
+    if (!running_ || changeNoted_ || !Engine::exists()) return;
+    changeNoted_ = true;
+    Engine::get().director().changes().node(this);
+}
+
+Rect Node::measureShown(const Affine& parentWorld) {
+    if (!visible_) return shownBounds_ = {};
+    Affine world = parentWorld * nodeToParentTransform();
+    Rect own = drawnArea();
+    Rect b = own.isEmpty() ? Rect{} : world.applyRect(own);
+    for (auto& c : children_) b = b.unionWith(c->measureShown(world));
+    return shownBounds_ = b;
+}
+
+Rect Node::remeasureShown() {
+    Affine parentWorld;
+    for (Node* p = parent_; p; p = p->parent_) {
+        if (!p->visible_) return shownBounds_ = {};
+        parentWorld = p->nodeToParentTransform() * parentWorld;
+    }
+    Rect now = measureShown(parentWorld);
+    for (Node* p = parent_; p; p = p->parent_) p->shownBounds_ = p->shownBounds_.unionWith(now);
+    return now;
 }
 
 std::vector<Node*> Node::childrenInDrawOrder() const {

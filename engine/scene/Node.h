@@ -71,42 +71,46 @@ public:
     void setGlobalZOrder(float z) { globalZ_ = z; }
     void setLocalZOrder(int z);
 
+    // Setters that change how the node looks tell the screen (setting the same value changes nothing).
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPosition(Vec2 p) { set(position_, p); }
+    void setPosition(float x, float y) { set(position_, Vec2{x, y}); }
+    void setPositionX(float x) { set(position_.x, x); }
+    void setPositionY(float y) { set(position_.y, y); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { set(anchor_, a); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; }
+    void setIgnoreAnchorPointForPosition(bool v) { set(ignoreAnchor_, v); }
     Size getContentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { set(contentSize_, s); }
 
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     float getScale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        set(scaleX_, sx);
+        set(scaleY_, sy);
+    }
+    void setScaleX(float s) { set(scaleX_, s); }
+    void setScaleY(float s) { set(scaleY_, s); }
     float getRotation() const { return rotation_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+    void setRotation(float degreesClockwise) { set(rotation_, degreesClockwise); }
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) { set(visible_, v); }
 
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) { set(opacity_, o); }
     Color3B getColor() const { return color_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) { set(color_, c); }
     uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool v) { cascadeOpacity_ = v; }
+    void setCascadeOpacityEnabled(bool v) { set(cascadeOpacity_, v); }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeColorEnabled(bool v) { cascadeColor_ = v; }
+    void setCascadeColorEnabled(bool v) { set(cascadeColor_, v); }
 
     // Geometry
     Affine nodeToParentTransform() const;
@@ -151,6 +155,12 @@ public:
     // Drawing: children with z < 0, then draw(), then the others.
     virtual void visit(Renderer& r, const DrawState& parent);
     virtual void draw(Renderer& r, const DrawState& state) { (void)r, (void)state; }
+    // The part of the node's own space that draw() paints (empty: nothing). A class that overrides
+    // draw() overrides this too.
+    virtual Rect drawnArea() const { return {}; }
+    // Where the node and its subtree were on the screen (design units) when the last frame was drawn;
+    // empty when hidden or not drawn yet.
+    const Rect& shownBounds() const { return shownBounds_; }
 
     // Inspection: this node and its subtree as JSON, children in draw order.
     void dump(Json::Value& out) const;
@@ -162,8 +172,21 @@ public:
 protected:
     // Opacity and colour as the node itself sees them while drawing.
     DrawState childState(const DrawState& parent) const;
+    // Tells the screen that the node looks different, when it is in the running scene.
+    void noteChange();
+    template <typename T>
+    void set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        noteChange();
+    }
 
 private:
+    friend class ScreenChanges;
+    // The subtree's bounds on the screen under the parent's transform, kept in each node's shownBounds_.
+    Rect measureShown(const Affine& parentWorld);
+    // The same from the node's place in the tree now; its ancestors' bounds grow to hold the result.
+    Rect remeasureShown();
     struct Timer {
         std::string key;
         std::function<void(float)> fn;
@@ -191,6 +214,8 @@ private:
     std::vector<RefPtr<Action>> actions_;
     std::vector<Timer> timers_;
     bool updateScheduled_ = false;
+    Rect shownBounds_;
+    bool changeNoted_ = false;  // listed in the screen's changes of this frame
 };
 
 // Builds a node of type T: constructs it, runs init(), and returns null when init fails.

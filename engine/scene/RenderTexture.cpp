@@ -27,6 +27,7 @@ void RenderTexture::clear(Color4B c) {
     r->pushTarget(texture_.get(), getContentSize());
     r->clear(c);
     r->popTarget();
+    noteChange();
 }
 
 void RenderTexture::render(Node* node) {
@@ -35,6 +36,7 @@ void RenderTexture::render(Node* node) {
     r->pushTarget(texture_.get(), getContentSize());
     node->visit(*r, DrawState{});
     r->popTarget();
+    noteChange();
 }
 
 bool RenderTexture::readPixels(Bitmap& out) const {

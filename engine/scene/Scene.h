@@ -48,6 +48,10 @@ class LayerColor : public Layer {
 public:
     static RefPtr<LayerColor> create(Color4B color);
     void draw(Renderer& r, const DrawState& s) override;
+    Rect drawnArea() const override {
+        Size cs = getContentSize();
+        return {0, 0, cs.width, cs.height};
+    }
 };
 
 }  // namespace engine

@@ -55,7 +55,19 @@ RefPtr<Sprite> Sprite::createRect(Size size, Color3B color) {
     return s;
 }
 
+namespace {
+// Whether two frames show the same pixels the same way.
+bool sameImage(const SpriteFrame* a, const SpriteFrame* b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    const Insets &ia = a->insets(), &ib = b->insets();
+    return a->texture() == b->texture() && a->rect() == b->rect() && ia.left == ib.left && ia.top == ib.top &&
+           ia.right == ib.right && ia.bottom == ib.bottom;
+}
+}  // namespace
+
 void Sprite::setSpriteFrame(const RefPtr<SpriteFrame>& frame) {
+    if (!sameImage(frame_.get(), frame.get())) noteChange();
     frame_ = frame;
     if (frame) {
         source_ = frame->name();
@@ -76,6 +88,7 @@ void Sprite::setTexture(const std::string& path) {
     auto tex = Engine::get().textures().addImage(path);
     if (!tex) {
         reportMissing(path);
+        if (frame_) noteChange();
         frame_ = nullptr;
     } else {
         setSpriteFrame(make<SpriteFrame>(tex, Rect(0, 0, float(tex->width()), float(tex->height())), path));
@@ -85,8 +98,14 @@ void Sprite::setTexture(const std::string& path) {
 }
 
 void Sprite::setTextureRect(const Rect& r) {
-    rect_ = r;
+    set(rect_, r);
     setContentSize(r.size);
+}
+
+Rect Sprite::drawnArea() const {
+    if (!hasImage()) return {};
+    Size cs = getContentSize();
+    return {0, 0, cs.width, cs.height};
 }
 
 void drawTexturedRect(Renderer& r, const DrawState& s, Texture* tex, const Rect& src, const Rect& local) {

@@ -27,12 +27,13 @@ public:
     // The part of the frame shown, in the frame's pixels from its top-left; it sets the content size.
     void setTextureRect(const Rect& r);
     Rect getTextureRect() const { return rect_; }
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) { set(flipX_, f); }
+    void setFlippedY(bool f) { set(flipY_, f); }
     bool hasImage() const { return frame_ || solid_; }
     const std::string& sourceName() const { return source_; }
 
     void draw(Renderer& r, const DrawState& s) override;
+    Rect drawnArea() const override;
     void describe(Json::Value& out) const override;
 
 protected:

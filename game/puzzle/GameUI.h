@@ -32,6 +32,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void draw(engine::Renderer& r, const engine::DrawState& s) override;
+    engine::Rect drawnArea() const override;  // the board's grid lines
     void update(float dt) override;
     void onKeyPressed(int keyCode, engine::Event* e) override;
     void onKeyReleased(int keyCode, engine::Event* e) override;

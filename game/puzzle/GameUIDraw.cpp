@@ -105,6 +105,16 @@ void GameUI::draw(Renderer& r, const DrawState& s) {
     }
 }
 
+Rect GameUI::drawnArea() const {
+    if (boardSize <= 1 || !boardSprite) return {};
+    Size bs = boardSprite->getContentSize();
+    const float left = std::trunc(boardSprite->getPositionX() - bs.width / 2);
+    const float top = std::trunc(boardSprite->getPositionY() + bs.height / 2);
+    // The thick lines lie a unit to either side, the rows' reach two units past the right edge.
+    constexpr float kPad = 3;
+    return {left - kPad, top - bs.height - kPad, bs.width + 2 * kPad, bs.height + 2 * kPad};
+}
+
 void GameUI::hideBars() {
     rowBar->setPosition(kRowBarHidden);
     colBar->setPosition(kColBarHidden);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/Image.h"
 #include "host/HostLog.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
@@ -262,6 +264,33 @@ TEST_F(WindowTest, StartsFullscreenWhenAsked) {
     EXPECT_EQ(h, 900);
 }
 
+// The window presents a frame only when its screen changed: a still scene none, whatever the number of
+// frames; an exposed window, a resize and a change in the scene exactly one each.
+TEST_F(WindowTest, AStillScreenPresentsNothingUntilSomethingChanges) {
+    auto presented = [&](int frames) {
+        unsigned long long before = window_->presentedFrames();
+        runFrames(frames);
+        return window_->presentedFrames() - before;
+    };
+    runFrames(5);  // the window's own first events
+    EXPECT_EQ(presented(30), 0u);
+    unsigned long long before = window_->presentedFrames();
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);  // pushes it and runs the frame
+    EXPECT_EQ(window_->presentedFrames() - before, 1u);
+    EXPECT_EQ(presented(10), 0u);
+    Node* bg = Engine::get().director().getRunningScene()->getChildren().front().get();
+    bg->setColor({200, 40, 40});
+    EXPECT_EQ(presented(10), 1u);
+    bg->setColor({200, 40, 40});
+    EXPECT_EQ(presented(10), 0u);
+    // The frames keep their pace while nothing is drawn: 30 frames take half a second.
+    auto start = std::chrono::steady_clock::now();
+    runFrames(30);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(seconds, 0.4);
+    EXPECT_LT(seconds, 1.5);
+}
+
 // The executable under the X server, in a fresh folder `dir`, ended as a desktop ends it (SIGTERM) once
 // its window is open: the game calls its host (the host log in `dir`/out) only from then on. Its exit
 // code, or -1.
@@ -284,6 +313,24 @@ int runCelloma(const std::string& dir, std::vector<std::string> args) {
     EXPECT_TRUE(opened && game.running()) << "the game did not open its window\n" << game.err();
     game.kill(SIGTERM);
     return game.wait(std::chrono::seconds(20));
+}
+
+// A script played in the window: its frames run, its shot is taken of the window's screen, and the
+// game ends with the script.
+TEST_F(WindowTest, TheGamePlaysAScriptInItsWindowAndEndsWithIt) {
+    Engine::shutdown();
+    const std::string dir = testing_support::freshFolder("window-script");
+    std::ofstream(dir + "/script.txt") << "frames 20\nshot logo.png\nframes 2\n";
+    testing_support::Process game(CELLOMA_EXECUTABLE,
+                                  {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/out", "--data",
+                                   dir + "/data", "--size", "450x800", "--script", dir + "/script.txt"},
+                                  dir + "/stdout", dir + "/stderr");
+    EXPECT_EQ(game.wait(std::chrono::seconds(30)), 0) << game.err();
+    int w = 0, h = 0;
+    EXPECT_TRUE(readPngSize(dir + "/out/logo.png", w, h));
+    EXPECT_EQ(w, 450);
+    EXPECT_EQ(h, 800);
+    std::filesystem::remove_all(dir);
 }
 
 // The executable keeps the window's size and state, and starts from them the next time.

@@ -17,6 +17,7 @@ namespace engine {
 
 namespace {
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
+constexpr int kMinimumVsyncHz = 59;
 
 struct KeyMap {
     SDL_Keycode sdl;
@@ -97,9 +98,24 @@ bool WindowPlatform::createSurface(const std::string& title) {
         logLine("engine", "cannot make a renderer: %s", SDL_GetError());
         return false;
     }
+    enableVsync();
     renderer_ = std::make_unique<Renderer>(sdl_);
     updateViewport();
     return true;
+}
+
+// With a GPU, presenting waits for the display's refresh, so no frame tears. Only at 60 Hz or more: a
+// slower display would hold the frame loop below the game's rate. The loop keeps its own clock either
+// way, which a faster display's wait never pushes past a frame.
+void WindowPlatform::enableVsync() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 ||
+        mode.refresh_rate < kMinimumVsyncHz)
+        return;
+    vsync_ = SDL_RenderSetVSync(sdl_, 1) == 0;
 }
 
 bool WindowPlatform::updateViewport() {
@@ -130,7 +146,9 @@ void WindowPlatform::setFrameSize(int w, int h) {
 }
 
 void WindowPlatform::present() {
-    if (renderer_) renderer_->present();
+    if (!renderer_) return;
+    renderer_->present();
+    ++presented_;
 }
 
 std::unique_ptr<AudioOutput> WindowPlatform::createAudioOutput() {
@@ -217,6 +235,10 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
         case SDL_KEYUP:
             handleKey(e);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Engine::get().director().changes().everything();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -225,14 +247,20 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
                         SDL_GetWindowSize(window_, &width_, &height_);
                     updateViewport();
                     app.applicationScreenSizeChanged(int(viewport_.size.width), int(viewport_.size.height));
+                    Engine::get().director().changes().everything();
                     break;
                 }
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    Engine::get().director().changes().everything();  // the window lost what it showed
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     focusLost();
                     if (!background_) background_ = true, app.applicationDidEnterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     if (background_) background_ = false, app.applicationWillEnterForeground();
+                    Engine::get().director().changes().everything();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A dialog of our own takes the keyboard only while it is open; it has it back by now.
@@ -247,6 +275,8 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
 }
 
 bool WindowPlatform::launch(Application& app) {
+    // The logic runs every frame; a frame is drawn and presented only when the screen changed.
+    Engine::get().director().setDrawOnlyChanges(true);
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching() || !renderer_) return false;
     nextFrame_ = SDL_GetPerformanceCounter();
@@ -259,7 +289,7 @@ bool WindowPlatform::frame(Application& app) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, app, quit);
     if (quit || director.isEnding()) return false;
-    updateViewport();
+    if (updateViewport()) director.changes().everything();
     director.mainLoop();
     // Fixed frame step: wait for the next slot, or skip ahead after a stall.
     const Uint64 freq = SDL_GetPerformanceFrequency();

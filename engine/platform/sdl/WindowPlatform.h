@@ -1,5 +1,6 @@
 // The window backend: an SDL window with a GPU or software renderer, SDL_mixer sound, and the event
-// loop that turns mouse, fingers and keys into touches and key codes.
+// loop that turns mouse, fingers and keys into touches and key codes. Frames run at the game's rate;
+// one is drawn and presented only when the screen changed, or the window was exposed or resized.
 // The window is resizable; the game's surface is the letterbox of the design's aspect inside it, drawn at
 // the window's full pixel density. F11 toggles fullscreen.
 #pragma once
@@ -38,6 +39,10 @@ public:
     void frameSize(int& w, int& h) const override;
     void setFrameSize(int w, int h) override;
     void present() override;
+    // Frames presented since the window opened: only those whose screen changed.
+    unsigned long long presentedFrames() const { return presented_; }
+    // Whether presenting waits for the display's refresh (a GPU renderer on a display of 60 Hz or more).
+    bool vsync() const { return vsync_; }
     std::unique_ptr<AudioOutput> createAudioOutput() override;
     Dialogs& dialogs() override { return dialogs_; }
 
@@ -62,6 +67,7 @@ private:
     void handleKey(const SDL_Event& e);
     void focusLost();
     bool updateViewport();
+    void enableVsync();
     Vec2 toDesign(float x, float y) const;
     int width_, height_;
     bool software_, fullscreen_;
@@ -73,7 +79,8 @@ private:
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
     bool background_ = false, focusReported_ = false;
     std::function<void()> onFocusLost_;
-    unsigned long long nextFrame_ = 0;
+    unsigned long long nextFrame_ = 0, presented_ = 0;
+    bool vsync_ = false;
 };
 
 }  // namespace engine
