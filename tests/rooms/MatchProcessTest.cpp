@@ -259,4 +259,48 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
     EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
 }
 
+// A player who waits for a quick match and then leaves (for a mode of the main menu, or by quitting) is
+// never paired: the next two players to look for a match get each other.
+TEST_F(MatchProcess, APlayerWhoLeftTheMenuIsNeverPaired) {
+    struct Case {
+        const char* name;
+        const char* leave;  // what the waiting player does after the server has the ticket
+        const char* gone;   // the game's message that it left the menu, or empty when the process just ends
+    };
+    // The easy button of the main menu; a script that ends closes the game like a window's close.
+    const Case cases[] = {{"mode", "tap 363 366\nrealwait 0.5\ntap 148 660\nrealwait 8\n", "108"},
+                          {"quit", "", ""}};
+    startServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game left(dir_, std::string("left_") + c.name,
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + c.leave, rooms());
+        if (*c.gone)
+            ASSERT_TRUE(testing_support::eventually([&] { return left.logged("method", "doJniMessage", c.gone); }, 60s))
+                << left.err();
+        else
+            ASSERT_EQ(left.finish(), 0) << left.err();
+        Game next(dir_, std::string("next_") + c.name,
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + kConnected, rooms());
+        ASSERT_TRUE(testing_support::eventually(
+            [&] { return next.logged("host", "roomWaiting") || next.letters().find('c') != std::string::npos; }, 60s))
+            << next.err();
+        ASSERT_EQ(next.letters().find('c'), std::string::npos) << "the next player was paired with the one who left";
+        // A third player joins: the server pairs it with the one who is still there.
+        RoomPeer third(server_->port());
+        ASSERT_TRUE(third.connect());
+        third.send(rooms::join(rooms::JoinMode::Quick, "", "Third", "", 0, 0));
+        auto matched = third.nextOf(rooms::Kind::Matched, 10000);
+        ASSERT_TRUE(matched) << "the third player was left waiting: the next one was paired with the one who left";
+        EXPECT_EQ(next.finish(), 0) << next.err();
+        auto names = linesOf(next.log(), "entry", "setGooPlayOppName");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names[0][0].asString(), "Third");
+        EXPECT_EQ(left.finish(), 0) << left.err();
+        EXPECT_EQ(left.letters().find('c'), std::string::npos) << left.letters();
+        // Leaving the menu says nothing to the game: there is no menu left to read it.
+        EXPECT_EQ(left.letters().find('d'), std::string::npos) << left.letters();
+    }
+}
+
 }  // namespace
