@@ -173,11 +173,13 @@ void VersusOverlay::update(double) {
     updateBanner();
     VersusHost::Ending e = versus_.resultEnding();
     resultLine_->setVisible(e != VersusHost::Ending::None);
+    if (e == VersusHost::Ending::None) resultLine_->setString("");
     if (e != VersusHost::Ending::None) {
         std::string line = t(e == VersusHost::Ending::OpponentLeft ? HostText::OpponentLeft : HostText::ConnectionLost);
         if (resultLine_->getString() != line) {
             resultLine_->setString(line);
             fitLabel(*resultLine_, 660);
+            note("resultReason", {line});
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <regex>
 
 #include "host/HostLog.h"
+#include "host/HostTexts.h"
+#include "host/LocaleChoice.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
 #include "support/RoomPeer.h"
@@ -114,6 +116,13 @@ TEST_F(MatchProcess, AFullMatchThenARematchFromBothResultScreens) {
     EXPECT_EQ(b.record("multiwin"), 0);
     EXPECT_EQ(b.record("multilose"), 1);
     EXPECT_EQ(b.gold(), kFirstDayGold);
+    // Solved to the end: no reason under either result (up to the rematch each asked for).
+    for (const Game* g : {&a, &b}) {
+        for (const Json::Value& line : g->log()) {
+            if (line["method"] == "doJniMessage" && line["args"][0].asInt() == 55) break;
+            EXPECT_NE(line["host"].asString(), "resultReason") << line.toStyledString();
+        }
+    }
     EXPECT_TRUE(a.logged("method", "doJniMessage", "54"));
     EXPECT_TRUE(b.logged("method", "doJniMessage", "54"));
     // Each learned the other's name before the room was connected; the rematch started again.
@@ -141,6 +150,9 @@ TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {
     EXPECT_EQ(a.finish(), 0) << a.err();
     EXPECT_EQ(a.record("multiwin"), 1);
     EXPECT_EQ(a.gold(), kFirstDayGold + kWinGold);
+    auto reasons = linesOf(a.log(), "host", "resultReason");
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0][0].asString(), hostText(HostText::OpponentLeft, localeFromEnvironment().languageIndex));
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
@@ -158,6 +170,12 @@ TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
     EXPECT_EQ(b.finish(), 0) << b.err();
     EXPECT_EQ(a.record("multilose"), 1);
     EXPECT_EQ(b.record("multilose"), 1);
+    // Under each result the host says why it ended.
+    for (const Game* g : {&a, &b}) {
+        auto reasons = linesOf(g->log(), "host", "resultReason");
+        ASSERT_EQ(reasons.size(), 1u);
+        EXPECT_EQ(reasons[0][0].asString(), hostText(HostText::ConnectionLost, localeFromEnvironment().languageIndex));
+    }
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayBeforeTheStartShowsTheNetworkNotice) {
@@ -237,7 +255,7 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
                    "solve\nsolve\nsolve\n" + kResult + "wait 1\nshot computer_lost.png\n",
                "");
     const std::string slow = std::string(kToMainMenu) + "versus computer 5\n" + kConnected + kStarted;
-    Game idle(dir_, "idle", slow + "wait 40\nshot computer_won.png\n", ""),
+    Game idle(dir_, "idle", slow + "wait 70\nshot computer_won.png\n", ""),
         again(dir_, "again", slow + "wait 8\n", "");
     EXPECT_EQ(quick.finish(), 0) << quick.err();
     EXPECT_EQ(idle.finish(), 0) << idle.err();
