@@ -189,8 +189,11 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
             show(kLeftText);
             tell('o');
             break;
+        case Kind::OppRematch:
+            if (inMatch() && !rematchAsked_) rematchOffered_ = true;
+            break;
         case Kind::Again:
-            rematchAsked_ = false;
+            rematchAsked_ = rematchOffered_ = false;
             if (inMatch()) tell('r');
             break;
         default:
@@ -270,7 +273,8 @@ void VersusHost::onMessage(int code, int a, int b) {
             if (a >= 1 && a <= rooms::kGames) client_.send(rooms::solve(Kind::Solve, a));
             return;
         case kRematch:
-            rematchAsked_ = true;
+            if (!rematchOffered_) rematchAsked_ = true;
+            rematchOffered_ = false;
             return client_.send(rooms::simple(Kind::Rematch));
         case kLeave:
             client_.send(rooms::simple(Kind::Leave));
@@ -305,7 +309,22 @@ void VersusHost::finish() {
     computer_.reset();
     state_ = State::Idle;
     roomCode_.clear();
-    rematchAsked_ = false;
+    rematchAsked_ = rematchOffered_ = false;
+}
+
+void VersusHost::acceptRematch() {
+    if (!rematchOffered_) return;
+    note("rematchAccepted", {});
+    rematchOffered_ = false;
+    client_.send(rooms::simple(Kind::Rematch));
+}
+
+void VersusHost::declineRematch() {
+    if (!rematchOffered_) return;
+    note("rematchDeclined", {});
+    client_.send(rooms::simple(Kind::Leave));
+    finish();
+    tell('d');
 }
 
 // A match that ends before its result is shown ends for this reason.

@@ -65,6 +65,11 @@ public:
     double waitedSeconds() const { return waited_; }
     // The player asked for a rematch the opponent has not accepted yet.
     bool rematchAsked() const { return rematchAsked_; }
+    // The opponent asked for a rematch the player has not answered yet.
+    bool rematchOffered() const { return rematchOffered_; }
+    // Answers the opponent's rematch: as the result's retry button does, or by leaving the room ("d").
+    void acceptRematch();
+    void declineRematch();
     const std::string& opponentName() const { return opponentName_; }
     // The reason under the result on screen: set when the result (54) follows the opponent leaving or
     // the connection going; None after a solve and once the result is left.
@@ -113,7 +118,7 @@ private:
     int roomsFormed_ = 0;
     std::string roomCode_;
     double waited_ = 0;
-    bool rematchAsked_ = false;
+    bool rematchAsked_ = false, rematchOffered_ = false;
     std::string opponentName_;
     bool resultShown_ = false;           // this match's result is on screen
     Ending ending_ = Ending::None;       // how this match ended, when not by a solve

@@ -113,6 +113,14 @@ void VersusOverlay::buildBanner() {
     cancel->setPosition({636, kBannerY});
     cancel->onPress = [this] { versus_.cancel(); };
     cancel_ = banner_->addChild(cancel, 1);
+    auto accept = HostButton::create(t(HostText::Accept), {120, 64}, 24);
+    accept->setPosition({500, kBannerY});
+    accept->onPress = [this] { versus_.acceptRematch(); };
+    accept_ = banner_->addChild(accept, 1);
+    auto decline = HostButton::create(t(HostText::Decline), {130, 64}, 24);
+    decline->setPosition({636, kBannerY});
+    decline->onPress = [this] { versus_.declineRematch(); };
+    decline_ = banner_->addChild(decline, 1);
 }
 
 void VersusOverlay::openPanel(bool byKeyboard) {
@@ -145,7 +153,7 @@ bool VersusOverlay::touchBegan(Vec2 at) {
         return true;  // the panel is modal
     }
     pressed_ = nullptr;
-    for (HostButton* b : {tab_, copy_, cancel_})
+    for (HostButton* b : {tab_, copy_, cancel_, accept_, decline_})
         if (b->hit(at)) pressed_ = b;
     if (!pressed_) return false;
     pressed_->setScale(0.96f);
@@ -185,11 +193,17 @@ void VersusOverlay::update(double) {
 }
 
 void VersusOverlay::updateBanner() {
-    bool shown = versus_.waiting() || versus_.rematchAsked();
+    const bool offered = versus_.rematchOffered();
+    bool shown = versus_.waiting() || versus_.rematchAsked() || offered;
     banner_->setVisible(shown);
     if (!shown) return;
+    accept_->setVisible(offered);
+    decline_->setVisible(offered);
+    cancel_->setVisible(!offered);
     std::string state, detail;
-    if (versus_.rematchAsked()) {
+    if (offered) {
+        state = hostText(HostText::WantsRematch, language_, versus_.opponentName());
+    } else if (versus_.rematchAsked()) {
         state = hostText(HostText::WaitingAccept, language_, versus_.opponentName());
     } else if (versus_.state() == VersusHost::State::Connecting) {
         state = t(HostText::Connecting);
@@ -208,7 +222,7 @@ void VersusOverlay::updateBanner() {
         bannerDetail_->setString(detail);
         fitLabel(*bannerDetail_, 420);
     }
-    bool code = !versus_.roomCode().empty();
+    bool code = !versus_.roomCode().empty() && !offered;
     copy_->setVisible(code);
     std::string copyText = t(code && copiedCode_ == versus_.roomCode() ? HostText::Copied : HostText::Copy);
     if (copy_->text() != copyText) copy_->setText(copyText);

@@ -2,7 +2,7 @@
 // - a VS tab at the main menu's right edge (and the V key) opening the versus panel;
 // - while the host waits (connecting, for an opponent, for the opponent to accept a rematch), a banner
 //   at the top with the state, the private room's code and a copy button, the time waited and a
-//   cancel button;
+//   cancel button; when the opponent asks for a rematch, the same banner with accept and decline;
 // - under a versus result that came from the opponent leaving or the connection going, a line saying so.
 // All of it reads the VersusHost's state once a frame; the texts are the host's own, in the game's
 // language.
@@ -49,6 +49,8 @@ private:
     engine::Label* bannerDetail_ = nullptr;
     HostButton* copy_ = nullptr;
     HostButton* cancel_ = nullptr;
+    HostButton* accept_ = nullptr;
+    HostButton* decline_ = nullptr;
     engine::Label* resultLine_ = nullptr;
     HostButton* pressed_ = nullptr;  // a tab or banner button under a touch
     bool panelTouch_ = false;

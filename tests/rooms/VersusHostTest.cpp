@@ -104,6 +104,8 @@ protected:
     }
     // Where the main menu's VS tab and the panel's level 5 and play buttons are.
     static constexpr engine::Vec2 kTab{668, 400}, kLevel5{580, 465}, kPlay{360, 320};
+    // The banner's accept and decline buttons.
+    static constexpr engine::Vec2 kAccept{500, 1226}, kDecline{636, 1226};
     std::unique_ptr<DesktopHost> host_;
 };
 
@@ -166,6 +168,47 @@ TEST_F(VersusHostTest, AQuickMatchCarriesTheMatchBothWays) {
     EXPECT_EQ(queued(), std::vector<int>{207});
     EXPECT_FALSE(net().roomConnected);
     EXPECT_EQ(host_->versus().status(), gameText(43));
+}
+
+// The opponent asks for a rematch: the banner offers it; accepting starts the next match, declining
+// leaves the room.
+TEST_F(VersusHostTest, AnOpponentsRematchIsAcceptedOrDeclinedFromTheBanner) {
+    RoomsProcess server(dir_);
+    loadSheets();
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accept" : "decline");
+        net().MultiDataInit();
+        const size_t waits = linesOf(log(), "host", "roomWaiting").size();
+        startHost(server.address());
+        RoomPeer opp(server.port());
+        ASSERT_TRUE(opp.connect());
+        ASSERT_TRUE(until([&] { return linesOf(log(), "host", "roomWaiting").size() > waits; }));
+        opp.send(join(JoinMode::Quick, "", "Bo", "se", 0, 0));
+        ASSERT_TRUE(opp.nextOf(Kind::Matched));
+        ASSERT_TRUE(until([&] { return host_->versus().inMatch(); }));
+        net().JniMessage(51, 0);
+        opp.send(simple(Kind::Ready));
+        ASSERT_TRUE(opp.nextOf(Kind::Start));
+        opp.send(solve(Kind::Solve, 1));
+        opp.send(solve(Kind::Solve, 2));
+        opp.send(solve(Kind::Solve, 3));
+        ASSERT_TRUE(until([&] { return letters().back() == 'z'; }));
+        net().JniMessage(54, 0, 0);  // the result
+        opp.send(simple(Kind::Rematch));
+        ASSERT_TRUE(until([&] { return host_->versus().rematchOffered(); }));
+        tap(accept ? kAccept : kDecline);
+        if (accept) {
+            ASSERT_TRUE(opp.nextOf(Kind::Again));
+            ASSERT_TRUE(until([&] { return letters().back() == 'r'; }));
+            EXPECT_TRUE(host_->versus().inMatch());
+        } else {
+            ASSERT_TRUE(opp.nextOf(Kind::OppLeft));
+            EXPECT_EQ(letters().back(), 'd');
+            EXPECT_FALSE(host_->versus().inMatch());
+        }
+        EXPECT_FALSE(host_->versus().rematchOffered());
+        host_.reset();
+    }
 }
 
 TEST_F(VersusHostTest, TheServerGoingAwayLosesTheMatch) {
