@@ -12,8 +12,8 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Dialogs.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/SpriteFrameCache.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "host/LinkOpener.h"
 
 const char* const DesktopHost::kStoreFiles[5] = {"bBaseData.json", "iRecordData.json", "iScoreData.json",
@@ -31,7 +31,7 @@ constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward =
 constexpr int kSnapshot = 47, kStorePage = 98;
 constexpr int kMainMenuBuilt = 123, kModeEntered = 108, kOtherScreen = 124;
 constexpr int kExitNoticeOpened = 125, kExitNoticeClosed = 126;
-constexpr int kVersusSceneReady = 51;  // the versus scene is up, however its room came
+constexpr int kVersusSceneReady = 51;                   // the versus scene is up, however its room came
 constexpr int kFirstMenuMode = 21, kLastMenuMode = 25;  // 108's screens entered from the main menu
 // The overlay is built once the game has loaded the sheets it draws with.
 constexpr const char* kOverlayFrame = HostButton::kFrame;
@@ -211,11 +211,13 @@ void DesktopHost::everyFrame() {
 
 void DesktopHost::onMessage(int code, int a, int b) {
     versus_->onMessage(code, a, b);
-    if (code == kMainMenuBuilt) onMainMenu_ = true, exitNoticeOpen_ = false, roomsAtMenu_ = versus_->roomsFormed();
-    if (code == kModeEntered || code == kOtherScreen || code == kVersusSceneReady) onMainMenu_ = false;
+    if (code == kMainMenuBuilt)
+        onMainMenu_ = true, exitNoticeOpen_ = false, roomsAtMenu_ = versus_->roomsFormed();
     // The player left the menu for a mode or another screen: nobody is to be paired with them now.
-    if ((code == kModeEntered && a >= kFirstMenuMode && a <= kLastMenuMode) || code == kOtherScreen)
+    if (onMainMenu_ &&
+        ((code == kModeEntered && a >= kFirstMenuMode && a <= kLastMenuMode) || code == kOtherScreen))
         versus_->abandon();
+    if (code == kModeEntered || code == kOtherScreen || code == kVersusSceneReady) onMainMenu_ = false;
     if (code == kExitNoticeOpened) exitNoticeOpen_ = true;
     if (code == kExitNoticeClosed) exitNoticeOpen_ = false;
     for (const Link& l : kLinks)

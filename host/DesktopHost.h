@@ -90,6 +90,6 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
     bool onMainMenu_ = false;
     bool exitNoticeOpen_ = false;  // the menu's exit notice (125 … 126)
-    int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
+    int roomsAtMenu_ = 0;          // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;
 };

@@ -120,7 +120,7 @@ private:
     double waited_ = 0;
     bool rematchAsked_ = false, rematchOffered_ = false;
     std::string opponentName_;
-    bool resultShown_ = false;           // this match's result is on screen
-    Ending ending_ = Ending::None;       // how this match ended, when not by a solve
+    bool resultShown_ = false;      // this match's result is on screen
+    Ending ending_ = Ending::None;  // how this match ended, when not by a solve
     Ending resultEnding_ = Ending::None;
 };

@@ -28,7 +28,8 @@ void note(const std::string& what, const HostArgs& args) {
 }
 }  // namespace
 
-VersusOverlay::VersusOverlay(VersusHost& versus, int languageIndex) : versus_(versus), language_(languageIndex) {
+VersusOverlay::VersusOverlay(VersusHost& versus, int languageIndex)
+    : versus_(versus), language_(languageIndex) {
     layer_ = Node::create();
     Engine::get().overlay().root()->addChild(layer_);
     buildTab();
@@ -183,7 +184,8 @@ void VersusOverlay::update(double) {
     resultLine_->setVisible(e != VersusHost::Ending::None);
     if (e == VersusHost::Ending::None) resultLine_->setString("");
     if (e != VersusHost::Ending::None) {
-        std::string line = t(e == VersusHost::Ending::OpponentLeft ? HostText::OpponentLeft : HostText::ConnectionLost);
+        std::string line =
+            t(e == VersusHost::Ending::OpponentLeft ? HostText::OpponentLeft : HostText::ConnectionLost);
         if (resultLine_->getString() != line) {
             resultLine_->setString(line);
             fitLabel(*resultLine_, 660);

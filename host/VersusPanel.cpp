@@ -30,7 +30,8 @@ std::string VersusPanel::t(HostText text) const {
     return hostText(text, language_);
 }
 
-HostButton* VersusPanel::button(HostText text, float x, float y, float w, float h, std::function<void()> press) {
+HostButton* VersusPanel::button(HostText text, float x, float y, float w, float h,
+                                std::function<void()> press) {
     auto b = HostButton::create(t(text), {w, h});
     b->setPosition({x, y});
     b->onPress = std::move(press);

@@ -43,10 +43,10 @@ private:
     std::string t(HostText text) const;
 
     int language_ = 0;
-    std::vector<HostButton*> buttons_;   // in focus order
-    std::vector<HostButton*> levels_;    // levels 1 to 5
+    std::vector<HostButton*> buttons_;  // in focus order
+    std::vector<HostButton*> levels_;   // levels 1 to 5
     HostButton* pressed_ = nullptr;
-    int focus_ = -1;                     // index into buttons_; -1: none
+    int focus_ = -1;  // index into buttons_; -1: none
     HostButton* field_ = nullptr;
     engine::Label* fieldText_ = nullptr;
     engine::Label* error_ = nullptr;

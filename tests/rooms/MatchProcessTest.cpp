@@ -152,7 +152,8 @@ TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {
     EXPECT_EQ(a.gold(), kFirstDayGold + kWinGold);
     auto reasons = linesOf(a.log(), "host", "resultReason");
     ASSERT_EQ(reasons.size(), 1u);
-    EXPECT_EQ(reasons[0][0].asString(), hostText(HostText::OpponentLeft, localeFromEnvironment().languageIndex));
+    EXPECT_EQ(reasons[0][0].asString(),
+              hostText(HostText::OpponentLeft, localeFromEnvironment().languageIndex));
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
@@ -174,7 +175,8 @@ TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
     for (const Game* g : {&a, &b}) {
         auto reasons = linesOf(g->log(), "host", "resultReason");
         ASSERT_EQ(reasons.size(), 1u);
-        EXPECT_EQ(reasons[0][0].asString(), hostText(HostText::ConnectionLost, localeFromEnvironment().languageIndex));
+        EXPECT_EQ(reasons[0][0].asString(),
+                  hostText(HostText::ConnectionLost, localeFromEnvironment().languageIndex));
     }
 }
 
@@ -292,24 +294,32 @@ TEST_F(MatchProcess, APlayerWhoLeftTheMenuIsNeverPaired) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game left(dir_, std::string("left_") + c.name,
-                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + c.leave, rooms());
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + c.leave,
+                  rooms());
         if (*c.gone)
-            ASSERT_TRUE(testing_support::eventually([&] { return left.logged("method", "doJniMessage", c.gone); }, 60s))
+            ASSERT_TRUE(testing_support::eventually(
+                [&] { return left.logged("method", "doJniMessage", c.gone); }, 60s))
                 << left.err();
         else
             ASSERT_EQ(left.finish(), 0) << left.err();
         Game next(dir_, std::string("next_") + c.name,
-                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + kConnected, rooms());
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + kConnected,
+                  rooms());
         ASSERT_TRUE(testing_support::eventually(
-            [&] { return next.logged("host", "roomWaiting") || next.letters().find('c') != std::string::npos; }, 60s))
+            [&] {
+                return next.logged("host", "roomWaiting") || next.letters().find('c') != std::string::npos;
+            },
+            60s))
             << next.err();
-        ASSERT_EQ(next.letters().find('c'), std::string::npos) << "the next player was paired with the one who left";
+        ASSERT_EQ(next.letters().find('c'), std::string::npos)
+            << "the next player was paired with the one who left";
         // A third player joins: the server pairs it with the one who is still there.
         RoomPeer third(server_->port());
         ASSERT_TRUE(third.connect());
         third.send(rooms::join(rooms::JoinMode::Quick, "", "Third", "", 0, 0));
         auto matched = third.nextOf(rooms::Kind::Matched, 10000);
-        ASSERT_TRUE(matched) << "the third player was left waiting: the next one was paired with the one who left";
+        ASSERT_TRUE(matched)
+            << "the third player was left waiting: the next one was paired with the one who left";
         EXPECT_EQ(next.finish(), 0) << next.err();
         auto names = linesOf(next.log(), "entry", "setGooPlayOppName");
         ASSERT_FALSE(names.empty());

@@ -341,7 +341,8 @@ TEST_F(VersusHostTest, TheVersusKeyAndTabOpenThePanelOnlyOnTheMainMenu) {
         engine::Engine::get().events().dispatchKey(code, true);
         engine::Engine::get().events().dispatchKey(code, false);
     };
-    for (char ch : std::string("7kq2m9")) press(ch >= 'a' ? engine::keyLetter(ch) : engine::keyDigit(ch - '0'));
+    for (char ch : std::string("7kq2m9"))
+        press(ch >= 'a' ? engine::keyLetter(ch) : engine::keyDigit(ch - '0'));
     press(engine::keyLetter('v'));  // in the panel, V is a letter of the code
     press(engine::keyLetter('x'));
     press(engine::kKeyBack);  // one too many: the back key takes it away

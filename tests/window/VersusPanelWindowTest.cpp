@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         testing_support::XvfbDisplay::requireOrSkip(started_, problem_);
         if (IsSkipped() || HasFailure()) return;
-        testing_support::XvfbDisplay::requireOrSkip(haveXdotool(), "xdotool is not installed (apt-get install xdotool)");
+        testing_support::XvfbDisplay::requireOrSkip(haveXdotool(),
+                                                    "xdotool is not installed (apt-get install xdotool)");
         if (IsSkipped() || HasFailure()) return;
         dir_ = testing_support::freshFolder("versus-panel-window");
     }
@@ -58,8 +59,8 @@ protected:
     // A left click at a design point, through the X server's pointer.
     bool click(engine::Vec2 design) const {
         int x = int(design.x * kScale), y = int((1280 - design.y) * kScale);
-        std::string cmd = "xdotool search --sync --name '^celloma$' mousemove --window %1 " + std::to_string(x) +
-                          " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
+        std::string cmd = "xdotool search --sync --name '^celloma$' mousemove --window %1 " +
+                          std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     }
     std::string dir_;
