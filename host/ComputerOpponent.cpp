@@ -8,9 +8,11 @@ constexpr int kCells = 25, kFilledCells = 15, kGames = 3;
 constexpr int kFilled = 10, kEmpty = 0;
 }  // namespace
 
-// Seconds before the first cell of a puzzle, seconds per cell, chance of a wrong cell.
+// Seconds before the first cell of a puzzle, seconds per cell, chance of a wrong cell. Measured by
+// bench/computer (the README's table): level 1 is a first-time player's pace, about five minutes for
+// the three puzzles, level 5 under a minute, which few players beat.
 const ComputerOpponent::Pace ComputerOpponent::kPaces[kHighestLevel] = {
-    {4.0, 2.6, 0.15}, {3.0, 1.8, 0.10}, {2.5, 1.3, 0.06}, {2.0, 0.9, 0.03}, {1.5, 0.6, 0.01},
+    {8.0, 5.2, 0.20}, {6.0, 3.6, 0.12}, {4.5, 2.5, 0.07}, {3.0, 1.7, 0.04}, {2.0, 0.95, 0.02},
 };
 
 ComputerOpponent::ComputerOpponent(uint32_t seed, int level)

@@ -13,6 +13,7 @@
 #include "engine/services/Dialogs.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "host/LinkOpener.h"
 
 const char* const DesktopHost::kStoreFiles[5] = {"bBaseData.json", "iRecordData.json", "iScoreData.json",
@@ -29,6 +30,11 @@ constexpr const char* kConsentClass = "com/vantrel/util/GdprManager";
 constexpr int kSignIn = 105, kSignOut = 106, kBuy = 115, kShare = 101, kReward = 117, kRewardCredited = 119;
 constexpr int kSnapshot = 47, kStorePage = 98;
 constexpr int kMainMenuBuilt = 123, kModeEntered = 108, kOtherScreen = 124;
+constexpr int kExitNoticeOpened = 125, kExitNoticeClosed = 126;
+constexpr int kVersusSceneReady = 51;                   // the versus scene is up, however its room came
+constexpr int kFirstMenuMode = 21, kLastMenuMode = 25;  // 108's screens entered from the main menu
+// The overlay is built once the game has loaded the sheets it draws with.
+constexpr const char* kOverlayFrame = HostButton::kFrame;
 constexpr char kVersusKey = 'v';
 constexpr int kKeyPriority = 1;
 constexpr size_t kShownReportLines = 20;
@@ -126,6 +132,7 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
 }
 
 DesktopHost::~DesktopHost() {
+    overlay_.reset();
     if (frameHook_ && engine::Engine::exists()) engine::Engine::get().director().removeFrameHook(frameHook_);
     if (keys_ && engine::Engine::exists()) engine::Engine::get().events().removeEventListener(keys_.get());
     if (installed_ && engine::Engine::exists()) engine::Engine::get().host().clear();
@@ -155,7 +162,7 @@ void DesktopHost::install() {
     };
     engine::Engine::get().events().addEventListenerWithFixedPriority(keys_, kKeyPriority);
     auto& director = engine::Engine::get().director();
-    frameHook_ = director.addFrameHook([this, &director] { versus_->tick(director.getAnimationInterval()); });
+    frameHook_ = director.addFrameHook([this] { everyFrame(); });
 }
 
 std::string DesktopHost::priceList() {
@@ -192,10 +199,27 @@ void DesktopHost::start() {
                      kOfferFirst);
 }
 
+void DesktopHost::everyFrame() {
+    double dt = engine::Engine::get().director().getAnimationInterval();
+    versus_->tick(dt);
+    if (!overlay_ && engine::Engine::get().frames().hasFrame(kOverlayFrame))
+        overlay_ = std::make_unique<VersusOverlay>(*versus_, config_.languageIndex);
+    if (!overlay_) return;
+    overlay_->setMenuOpen(onMainMenu_ && !exitNoticeOpen_ && versus_->roomsFormed() == roomsAtMenu_);
+    overlay_->update(dt);
+}
+
 void DesktopHost::onMessage(int code, int a, int b) {
     versus_->onMessage(code, a, b);
-    if (code == kMainMenuBuilt) onMainMenu_ = true, roomsAtMenu_ = versus_->roomsFormed();
-    if (code == kModeEntered || code == kOtherScreen) onMainMenu_ = false;
+    if (code == kMainMenuBuilt)
+        onMainMenu_ = true, exitNoticeOpen_ = false, roomsAtMenu_ = versus_->roomsFormed();
+    // The player left the menu for a mode or another screen: nobody is to be paired with them now.
+    if (onMainMenu_ &&
+        ((code == kModeEntered && a >= kFirstMenuMode && a <= kLastMenuMode) || code == kOtherScreen))
+        versus_->abandon();
+    if (code == kModeEntered || code == kOtherScreen || code == kVersusSceneReady) onMainMenu_ = false;
+    if (code == kExitNoticeOpened) exitNoticeOpen_ = true;
+    if (code == kExitNoticeClosed) exitNoticeOpen_ = false;
     for (const Link& l : kLinks)
         if (l.code == code) openLink(l.url);
     for (const ReportKind& r : kReports)
@@ -298,37 +322,6 @@ std::string DesktopHost::today() const {
 }
 
 void DesktopHost::versusKey() {
-    auto& dialogs = engine::Engine::get().dialogs();
-    if (versus_->waiting()) {
-        const std::vector<std::string> buttons = {"Stop waiting", "Keep waiting"};
-        if (dialogs.choose("Versus", versus_->status(), buttons) == 0) versus_->cancel();
-        return;
-    }
-    if (!onMainMenu_ || versus_->inMatch() || versus_->roomsFormed() != roomsAtMenu_) return;
-    enum { kQuick, kNew, kJoin, kComputer };
-    const std::vector<std::string> buttons = {"Quick match", "New private room", "Join the copied code",
-                                              "Computer", "Cancel"};
-    int pick = dialogs.choose("Versus",
-                              "Play against whom?\n\nA new private room's code is copied for you to pass "
-                              "on; to join a friend's room, copy its code first.",
-                              buttons);
-    VersusHost::Choice c;
-    if (pick == kQuick) {
-        c.kind = VersusHost::Choice::Quick;
-    } else if (pick == kNew) {
-        c.kind = VersusHost::Choice::NewPrivate;
-    } else if (pick == kJoin) {
-        auto code = rooms::normalizeCode(dialogs.clipboard());
-        if (!code) {
-            dialogs.inform("Versus", "The clipboard holds no room code (7 letters and digits).");
-            return;
-        }
-        c.kind = VersusHost::Choice::Code;
-        c.code = *code;
-    } else if (pick == kComputer) {
-        c.kind = VersusHost::Choice::Computer;
-    } else {
-        return;
-    }
-    versus_->begin(c);
+    if (versus_->waiting()) return versus_->cancel();
+    if (overlay_ && !overlay_->panelOpen()) overlay_->openPanel(true);
 }

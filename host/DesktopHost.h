@@ -7,7 +7,8 @@
 //   catalogue asked for after start-up
 // - the cloud snapshot (47) kept in the cloud folder; links opened in the browser; sharing copies text
 // - reports (110, 111) and their showing (120, 121) kept in a local file
-// - versus matches (VersusHost): started from the command line or, on the main menu, by a key
+// - versus matches (VersusHost): started from the command line or, on the main menu, from the host's
+//   versus panel (VersusOverlay: a VS tab or the V key); leaving the menu or closing the window ends a wait
 // Everything runs on the main thread, inside the game's host calls.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "host/HostProfile.h"
 #include "host/ReportBook.h"
 #include "host/VersusHost.h"
+#include "host/VersusOverlay.h"
 
 class DesktopHost {
 public:
@@ -57,13 +59,16 @@ public:
 
     EntryCaller& entries() { return entries_; }
     VersusHost& versus() { return *versus_; }
-    // The window's versus key: on the main menu the choice of opponent, while waiting the cancel.
+    // The versus key: on the main menu the versus panel, while waiting the cancel.
     void versusKey();
+    // The host's versus interface; null until the game's sheets are loaded.
+    VersusOverlay* versusOverlay() { return overlay_.get(); }
     const HostProfile& profile() const { return profile_; }
     bool storeIsFresh() const;
 
 private:
     void onMessage(int code, int a, int b);
+    void everyFrame();
     void onText(int code, const std::string& text);
     void openLink(const std::string& url);
     void signIn(bool in);
@@ -80,9 +85,11 @@ private:
     ReportBook reports_;
     CloudSave cloud_;
     std::unique_ptr<VersusHost> versus_;
+    std::unique_ptr<VersusOverlay> overlay_;
     int frameHook_ = 0;  // the versus side's poll, once a frame
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
     bool onMainMenu_ = false;
-    int roomsAtMenu_ = 0;  // rooms formed when the main menu was last built: a new one leaves it
+    bool exitNoticeOpen_ = false;  // the menu's exit notice (125 … 126)
+    int roomsAtMenu_ = 0;          // rooms formed when the main menu was last built: a new one leaves it
     bool installed_ = false;
 };

@@ -81,6 +81,8 @@ VersusHost::VersusHost(EntryCaller& entries, HostProfile& profile, Config config
 }
 
 VersusHost::~VersusHost() {
+    // Closing the window while waiting: the server drops the ticket at once.
+    if (waiting()) client_.send(rooms::simple(Kind::Leave));
     client_.close();
     if (embeddedThread_.joinable()) {
         embeddedStop_ = true;
@@ -94,6 +96,9 @@ void VersusHost::begin(const Choice& choice) {
         return;
     }
     choice_ = choice;
+    waited_ = 0;
+    roomCode_.clear();
+    resultEnding_ = Ending::None;
     if (choice.kind == Choice::Computer) {
         computer_ = std::make_unique<ComputerOpponent>(config_.seed + computerMatches_++, choice.level);
         state_ = State::Waiting;
@@ -133,13 +138,17 @@ bool VersusHost::startEmbeddedServer() {
 }
 
 void VersusHost::cancel() {
-    if (!waiting()) return;
-    client_.send(rooms::simple(Kind::Leave));
-    client_.close();
-    computer_.reset();
-    state_ = State::Idle;
-    show(kNoText);
+    if (!waiting() && !rematchAsked_) return;
+    abandon();
     tell('d');
+}
+
+void VersusHost::abandon() {
+    if (!waiting() && !rematchAsked_) return;
+    note("versusCancelled", {});
+    client_.send(rooms::simple(Kind::Leave));
+    finish();
+    show(kNoText);
 }
 
 void VersusHost::onRoomMessage(const rooms::Message& m) {
@@ -147,6 +156,7 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
         case Kind::Waiting:
             state_ = State::Waiting;
             note("roomWaiting", {m.code});
+            roomCode_ = m.code;
             if (m.code.empty()) {
                 show(kWaitingText);
             } else {
@@ -174,12 +184,16 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
             if (inMatch()) tell('z', {m.k});
             break;
         case Kind::OppLeft:
-            client_.close();
+            ended(Ending::OpponentLeft);
             finish();
             show(kLeftText);
             tell('o');
             break;
+        case Kind::OppRematch:
+            if (inMatch() && !rematchAsked_) rematchOffered_ = true;
+            break;
         case Kind::Again:
+            rematchAsked_ = rematchOffered_ = false;
             if (inMatch()) tell('r');
             break;
         default:
@@ -190,6 +204,7 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
 void VersusHost::onEnded(RoomClient::Ended how) {
     bool lost = how == RoomClient::Ended::Lost && state_ == State::Match;
     note(lost ? "roomLost" : "roomUnreachable", {});
+    if (lost) ended(Ending::ConnectionLost);
     finish();
     show(lost ? kLostText : kFailedText);
     tell(lost ? 'l' : 'e');
@@ -200,6 +215,8 @@ void VersusHost::opponent(const std::string& name, const std::string& country, i
                           const uint16_t stages[3]) {
     entries_.setGooPlayOppName(EntryCaller::bytesOf(name));
     entries_.setGooPlayOppInfo(EntryCaller::bytesOf(country), wins, losses, stages[0], stages[1], stages[2]);
+    opponentName_ = name;
+    resultShown_ = false, ending_ = Ending::None, resultEnding_ = Ending::None;
     if (state_ == State::Match) return;
     state_ = State::Match;
     ++roomsFormed_;
@@ -215,6 +232,11 @@ void VersusHost::computerOpponent() {
 }
 
 void VersusHost::onMessage(int code, int a, int b) {
+    if (code == kRecord && !resultShown_) {
+        resultShown_ = true;
+        resultEnding_ = ending_;
+    }
+    if (code == kLeave) resultEnding_ = Ending::None;
     if (code == kRecord) {
         // The game's record as it stood before this result: what the host tells the next opponent.
         if (a >= 0 && b >= 0 && uint32_t(a) <= rooms::kRecordMax && uint32_t(b) <= rooms::kRecordMax) {
@@ -251,6 +273,8 @@ void VersusHost::onMessage(int code, int a, int b) {
             if (a >= 1 && a <= rooms::kGames) client_.send(rooms::solve(Kind::Solve, a));
             return;
         case kRematch:
+            if (!rematchOffered_) rematchAsked_ = true;
+            rematchOffered_ = false;
             return client_.send(rooms::simple(Kind::Rematch));
         case kLeave:
             client_.send(rooms::simple(Kind::Leave));
@@ -269,6 +293,7 @@ void VersusHost::onText(int code, const std::string& t) {
 }
 
 void VersusHost::tick(double seconds) {
+    if (waiting()) waited_ += seconds;
     if (client_.open()) client_.poll();
     if (!computer_ || !computer_->playing()) return;
     for (const ComputerOpponent::Move& m : computer_->advance(seconds)) {
@@ -283,6 +308,28 @@ void VersusHost::finish() {
     client_.close();
     computer_.reset();
     state_ = State::Idle;
+    roomCode_.clear();
+    rematchAsked_ = rematchOffered_ = false;
+}
+
+void VersusHost::acceptRematch() {
+    if (!rematchOffered_) return;
+    note("rematchAccepted", {});
+    rematchOffered_ = false;
+    client_.send(rooms::simple(Kind::Rematch));
+}
+
+void VersusHost::declineRematch() {
+    if (!rematchOffered_) return;
+    note("rematchDeclined", {});
+    client_.send(rooms::simple(Kind::Leave));
+    finish();
+    tell('d');
+}
+
+// A match that ends before its result is shown ends for this reason.
+void VersusHost::ended(Ending how) {
+    if (state_ == State::Match && !resultShown_) ending_ = how;
 }
 
 void VersusHost::tell(char letter, std::vector<int> args) {

@@ -46,11 +46,34 @@ public:
     VersusHost(const VersusHost&) = delete;
     VersusHost& operator=(const VersusHost&) = delete;
 
+    enum class State { Idle, Connecting, Waiting, Match };
+    // Why the last match ended other than by a solve: what the result's host line says.
+    enum class Ending { None, OpponentLeft, ConnectionLost };
+
     void begin(const Choice& choice);
-    // Stops waiting for an opponent ("d"); nothing once a match is on.
+    // Stops waiting for an opponent ("d"), or for the opponent to accept a rematch (leaving the room);
+    // nothing otherwise.
     void cancel();
+    // Stops waiting without telling the game: it has left the main menu, where "d" would be read.
+    void abandon();
     bool waiting() const { return state_ == State::Connecting || state_ == State::Waiting; }
     bool inMatch() const { return state_ == State::Match; }
+    State state() const { return state_; }
+    // The private room's code while waiting in one; empty otherwise.
+    const std::string& roomCode() const { return roomCode_; }
+    // Seconds since the wait began.
+    double waitedSeconds() const { return waited_; }
+    // The player asked for a rematch the opponent has not accepted yet.
+    bool rematchAsked() const { return rematchAsked_; }
+    // The opponent asked for a rematch the player has not answered yet.
+    bool rematchOffered() const { return rematchOffered_; }
+    // Answers the opponent's rematch: as the result's retry button does, or by leaving the room ("d").
+    void acceptRematch();
+    void declineRematch();
+    const std::string& opponentName() const { return opponentName_; }
+    // The reason under the result on screen: set when the result (54) follows the opponent leaving or
+    // the connection going; None after a solve and once the result is left.
+    Ending resultEnding() const { return resultEnding_; }
     // The game's messages and texts.
     void onMessage(int code, int a, int b);
     void onText(int code, const std::string& text);
@@ -61,7 +84,6 @@ public:
     int roomsFormed() const { return roomsFormed_; }
 
 private:
-    enum class State { Idle, Connecting, Waiting, Match };
     void connectToRooms();
     bool startEmbeddedServer();
     void onRoomMessage(const rooms::Message& m);
@@ -74,6 +96,7 @@ private:
     void show(int code, const std::string& suffix = "");
     std::string text(int code) const;
     void finish();
+    void ended(Ending how);
 
     EntryCaller& entries_;
     HostProfile& profile_;
@@ -93,4 +116,11 @@ private:
     uint32_t computerMatches_ = 0;
     std::mt19937 stageRandom_;  // the computer's stage numbers, from the seed
     int roomsFormed_ = 0;
+    std::string roomCode_;
+    double waited_ = 0;
+    bool rematchAsked_ = false, rematchOffered_ = false;
+    std::string opponentName_;
+    bool resultShown_ = false;      // this match's result is on screen
+    Ending ending_ = Ending::None;  // how this match ended, when not by a solve
+    Ending resultEnding_ = Ending::None;
 };

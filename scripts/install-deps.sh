@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake pkg-config
   libcpp-httplib-dev openssl
   libgtest-dev libbenchmark-dev libcli11-dev libenet-dev
   clang libclang-rt-14-dev
-  xvfb xauth appstream desktop-file-utils dpkg-dev
+  xvfb xauth xdotool appstream desktop-file-utils dpkg-dev
   openjdk-17-jdk-headless
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
 

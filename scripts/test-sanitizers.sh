@@ -16,6 +16,6 @@ cd "$BUILD_DIR"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The windowed tests open a real display, whose system libraries (D-Bus, the GL driver) leak at exit:
 # they run with leak reports off, everything else with them on.
-WINDOWED="WindowTest|TwoWindows"
+WINDOWED="WindowTest|TwoWindows|VersusPanelWindow"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E "$WINDOWED"
 ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 ctest --output-on-failure -j"${JOBS:-$(nproc)}" -R "$WINDOWED"

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Overlay.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
@@ -104,6 +105,7 @@ void Director::mainLoop() {
         changes_.everything();
     }
     if (running_ && !fade_.active) tickTree(running_.get(), dt);
+    tickTree(Engine::get().overlay().root(), dt);
     Engine::get().clock().advance(interval_);
     ++frames_;
     changedAreas_.clear();
@@ -142,6 +144,7 @@ void Director::drawScene() {
     } else if (running_) {
         running_->visit(*r, root);
     }
+    Engine::get().overlay().root()->visit(*r, root);
 }
 
 void Director::dumpScene(Json::Value& out) const {

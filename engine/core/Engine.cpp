@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Overlay.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -43,6 +44,7 @@ void Engine::startup(std::unique_ptr<Platform> platform) {
     e.host_ = std::make_unique<HostCalls>();
     e.clock_ = std::make_unique<Clock>();
     e.director_ = std::make_unique<Director>();
+    e.overlay_ = std::make_unique<Overlay>();
     std::lock_guard<std::mutex> lock(g_lifetime);
     g_engine = made;
     g_accepting = true;
@@ -91,6 +93,7 @@ void Engine::setDesignSize(Size s) {
 Engine::~Engine() {
     // Scenes first: node destructors reach back into the dispatcher.
     director_->reset();
+    overlay_.reset();
     http_->shutdown();
     events_->removeAll();
     frames_->removeAll();

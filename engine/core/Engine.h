@@ -18,6 +18,7 @@ class FileUtils;
 class HostCalls;
 class HttpClient;
 class MainThreadQueue;
+class Overlay;
 class Platform;
 class Renderer;
 class Settings;
@@ -50,6 +51,8 @@ public:
     MainThreadQueue& mainQueue() { return *queue_; }
     Clock& clock() { return *clock_; }
     Dialogs& dialogs();
+    // What a host draws over every scene.
+    Overlay& overlay() { return *overlay_; }
 
     // The design space as set by the view (720 × 1280 until then).
     Size designSize() const { return design_; }
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<HostCalls> host_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Director> director_;
+    std::unique_ptr<Overlay> overlay_;  // its nodes go before the services they use
     Size design_{720, 1280};
 };
 

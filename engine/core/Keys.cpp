@@ -24,13 +24,14 @@ int keyByName(const std::string& name) {
     for (const KeyName& k : kKeys)
         if (name == k.name) return k.code;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return keyLetter(name[0]);
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return keyDigit(name[0] - '0');
     return 0;
 }
 
 std::string keyNames() {
     std::string out;
     for (const KeyName& k : kKeys) out += std::string(k.name) + ", ";
-    return out + "a to z";
+    return out + "a to z, 0 to 9";
 }
 
 bool keyRepeats(int code) {

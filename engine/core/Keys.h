@@ -17,8 +17,13 @@ constexpr int kKeyA = 200;
 constexpr int keyLetter(char c) {
     return kKeyA + (c - 'a');
 }
+// Digits 0 to 9 (the main row and the keypad) are kKey0 + 0 … 9.
+constexpr int kKey0 = 300;
+constexpr int keyDigit(int d) {
+    return kKey0 + d;
+}
 
-// The code of a key name ("back", "left", "space", "pageup", "ctrl", "a" …); 0 for an unknown name.
+// The code of a key name ("back", "left", "space", "pageup", "ctrl", "a", "0" …); 0 for an unknown name.
 int keyByName(const std::string& name);
 // Every key name, for error messages.
 std::string keyNames();

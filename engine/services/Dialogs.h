@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -16,8 +15,6 @@ public:
     virtual void setClipboard(const std::string& text) = 0;
     // A short line shown without stopping the game (the window's title); empty to clear it.
     virtual void showStatus(const std::string&) {}
-    // One of the buttons' labels, by index, or -1 when closed without a choice.
-    virtual int choose(const std::string&, const std::string&, const std::vector<std::string>&) { return -1; }
     // The clipboard's text; empty when there is none.
     virtual std::string clipboard() { return ""; }
 };

@@ -133,6 +133,7 @@ std::optional<Message> decode(const uint8_t* data, size_t size) {
         case Kind::Start:
         case Kind::OppLeft:
         case Kind::Again:
+        case Kind::OppRematch:
             break;
         case Kind::Cell:
         case Kind::OppCell:

@@ -30,6 +30,7 @@ enum class Kind : uint8_t {
     OppSolve = 'z',  // k
     OppLeft = 'o',
     Again = 'r',
+    OppRematch = 'q',  // the opponent asks for a rematch
 };
 
 enum class JoinMode : uint8_t { Quick = 0, NewPrivate = 1, Code = 2 };

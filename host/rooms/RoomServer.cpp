@@ -301,6 +301,9 @@ void RoomServer::act(Player& p, const Message& m) {
             return;
         case Kind::Rematch:
             if (!playing) return drop(p, "a rematch outside a match");
+            // The first to ask: the other is told, to accept or decline.
+            if (!room->rematch[p.seat] && !room->rematch[1 - p.seat])
+                send(*other(p), simple(Kind::OppRematch));
             room->rematch[p.seat] = true;
             if (room->rematch[0] && room->rematch[1]) {
                 Room fresh;

@@ -27,10 +27,10 @@ TEST(Script, BadLinesNameTheLineAndTheProblem) {
         {"key f13\n", 1,
          "key: unknown key 'f13' (keys: back, left, right, up, down, space, enter, tab, pageup, pagedown, "
          "home, "
-         "end, ctrl, shift, a to z, with ctrl+ or shift+)"},
+         "end, ctrl, shift, a to z, 0 to 9, with ctrl+ or shift+)"},
         {"keydown z+ctrl\n", 1,
          "keydown: unknown key 'z+ctrl' (keys: back, left, right, up, down, space, enter, "
-         "tab, pageup, pagedown, home, end, ctrl, shift, a to z, with ctrl+ or shift+)"},
+         "tab, pageup, pagedown, home, end, ctrl, shift, a to z, 0 to 9, with ctrl+ or shift+)"},
         {"key\n", 1, "wrong arguments, expected: key NAME"},
         {"down 0 1 2 middle\n", 1, "down: expected the mouse button left or right, got 'middle'"},
         {"drag 1 2 3 4 5 6\n", 1, "drag: expected the mouse button left or right, got '6'"},

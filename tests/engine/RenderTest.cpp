@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Overlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -262,6 +267,52 @@ TEST_F(RenderTest, FontsCloseAtShutdown) {
     ASSERT_TRUE(rasterizeText("퍼즐 Quit?", TextStyle{"Noto Sans", 30, {}, TextHAlign::Left, TextVAlign::Top},
                               again));
     EXPECT_EQ(again.pixels, b.pixels);
+}
+
+// The overlay's nodes are drawn over the running scene, whatever scene that is, and keep running (their
+// actions and updates) across a scene change; its listeners hear touches before the scene's popups.
+TEST_F(RenderTest, TheOverlayDrawsOverEverySceneAndHearsTouchesFirst) {
+    auto& e = Engine::get();
+    auto sceneWith = [](Color3B c) {
+        auto s = Scene::create();
+        auto bg = Sprite::createRect({720, 1280}, c);
+        bg->setAnchorPoint({0, 0});
+        s->addChild(bg, 100);
+        return s;
+    };
+    e.director().runWithScene(sceneWith({0, 0, 255}));
+    frames(1);
+    auto mark = Sprite::createRect({100, 100}, {255, 0, 0});
+    mark->setPosition({360, 640});
+    e.overlay().root()->addChild(mark);
+    mark->runAction(MoveBy::create(1.0f, {100, 0}));
+    frames(1);
+    EXPECT_EQ(at(screen(), 360, 640)[0], 255);
+    EXPECT_EQ(at(screen(), 100, 100)[2], 255);  // the scene around it
+
+    e.director().replaceScene(sceneWith({0, 255, 0}));
+    frames(60);
+    Bitmap b = screen();
+    EXPECT_EQ(at(b, 460, 640)[0], 255) << "the overlay stayed over the new scene and its move ran";
+    EXPECT_EQ(at(b, 340, 640)[1], 255);
+
+    std::vector<std::string> heard;
+    auto listen = [&](const std::string& who, int priority) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [&heard, who](Touch*, Event*) {
+            heard.push_back(who);
+            return true;
+        };
+        e.events().addEventListenerWithFixedPriority(l, priority);
+        return l;
+    };
+    auto popup = listen("popup", -50), overlay = listen("overlay", Overlay::kOverlayPriority);
+    e.events().dispatchTouch(EventDispatcher::Phase::Began, 0, {460, 640});
+    EXPECT_EQ(heard, std::vector<std::string>{"overlay"});
+    e.events().removeEventListener(popup.get());
+    e.events().removeEventListener(overlay.get());
+    mark->removeFromParent();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <regex>
 
 #include "host/HostLog.h"
+#include "host/HostTexts.h"
+#include "host/LocaleChoice.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
 #include "support/RoomPeer.h"
@@ -114,6 +116,13 @@ TEST_F(MatchProcess, AFullMatchThenARematchFromBothResultScreens) {
     EXPECT_EQ(b.record("multiwin"), 0);
     EXPECT_EQ(b.record("multilose"), 1);
     EXPECT_EQ(b.gold(), kFirstDayGold);
+    // Solved to the end: no reason under either result (up to the rematch each asked for).
+    for (const Game* g : {&a, &b}) {
+        for (const Json::Value& line : g->log()) {
+            if (line["method"] == "doJniMessage" && line["args"][0].asInt() == 55) break;
+            EXPECT_NE(line["host"].asString(), "resultReason") << line.toStyledString();
+        }
+    }
     EXPECT_TRUE(a.logged("method", "doJniMessage", "54"));
     EXPECT_TRUE(b.logged("method", "doJniMessage", "54"));
     // Each learned the other's name before the room was connected; the rematch started again.
@@ -141,6 +150,10 @@ TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {
     EXPECT_EQ(a.finish(), 0) << a.err();
     EXPECT_EQ(a.record("multiwin"), 1);
     EXPECT_EQ(a.gold(), kFirstDayGold + kWinGold);
+    auto reasons = linesOf(a.log(), "host", "resultReason");
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0][0].asString(),
+              hostText(HostText::OpponentLeft, localeFromEnvironment().languageIndex));
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
@@ -158,6 +171,13 @@ TEST_F(MatchProcess, TheServerGoingAwayLosesTheMatchForBoth) {
     EXPECT_EQ(b.finish(), 0) << b.err();
     EXPECT_EQ(a.record("multilose"), 1);
     EXPECT_EQ(b.record("multilose"), 1);
+    // Under each result the host says why it ended.
+    for (const Game* g : {&a, &b}) {
+        auto reasons = linesOf(g->log(), "host", "resultReason");
+        ASSERT_EQ(reasons.size(), 1u);
+        EXPECT_EQ(reasons[0][0].asString(),
+                  hostText(HostText::ConnectionLost, localeFromEnvironment().languageIndex));
+    }
 }
 
 TEST_F(MatchProcess, TheServerGoingAwayBeforeTheStartShowsTheNetworkNotice) {
@@ -237,7 +257,7 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
                    "solve\nsolve\nsolve\n" + kResult + "wait 1\nshot computer_lost.png\n",
                "");
     const std::string slow = std::string(kToMainMenu) + "versus computer 5\n" + kConnected + kStarted;
-    Game idle(dir_, "idle", slow + "wait 40\nshot computer_won.png\n", ""),
+    Game idle(dir_, "idle", slow + "wait 70\nshot computer_won.png\n", ""),
         again(dir_, "again", slow + "wait 8\n", "");
     EXPECT_EQ(quick.finish(), 0) << quick.err();
     EXPECT_EQ(idle.finish(), 0) << idle.err();
@@ -257,6 +277,58 @@ TEST_F(MatchProcess, TheComputerLosesToAQuickPlayerAndBeatsASlowOne) {
     ASSERT_GT(part.size(), 5u);
     ASSERT_LT(part.size(), all.size());
     EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
+}
+
+// A player who waits for a quick match and then leaves (for a mode of the main menu, or by quitting) is
+// never paired: the next two players to look for a match get each other.
+TEST_F(MatchProcess, APlayerWhoLeftTheMenuIsNeverPaired) {
+    struct Case {
+        const char* name;
+        const char* leave;  // what the waiting player does after the server has the ticket
+        const char* gone;   // the game's message that it left the menu, or empty when the process just ends
+    };
+    // The easy button of the main menu; a script that ends closes the game like a window's close.
+    const Case cases[] = {{"mode", "tap 363 366\nrealwait 0.5\ntap 148 660\nrealwait 8\n", "108"},
+                          {"quit", "", ""}};
+    startServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game left(dir_, std::string("left_") + c.name,
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + c.leave,
+                  rooms());
+        if (*c.gone)
+            ASSERT_TRUE(testing_support::eventually(
+                [&] { return left.logged("method", "doJniMessage", c.gone); }, 60s))
+                << left.err();
+        else
+            ASSERT_EQ(left.finish(), 0) << left.err();
+        Game next(dir_, std::string("next_") + c.name,
+                  std::string(kToMainMenu) + "versus quick\nwaitfor host roomWaiting 30\n" + kConnected,
+                  rooms());
+        ASSERT_TRUE(testing_support::eventually(
+            [&] {
+                return next.logged("host", "roomWaiting") || next.letters().find('c') != std::string::npos;
+            },
+            60s))
+            << next.err();
+        ASSERT_EQ(next.letters().find('c'), std::string::npos)
+            << "the next player was paired with the one who left";
+        // A third player joins: the server pairs it with the one who is still there.
+        RoomPeer third(server_->port());
+        ASSERT_TRUE(third.connect());
+        third.send(rooms::join(rooms::JoinMode::Quick, "", "Third", "", 0, 0));
+        auto matched = third.nextOf(rooms::Kind::Matched, 10000);
+        ASSERT_TRUE(matched)
+            << "the third player was left waiting: the next one was paired with the one who left";
+        EXPECT_EQ(next.finish(), 0) << next.err();
+        auto names = linesOf(next.log(), "entry", "setGooPlayOppName");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names[0][0].asString(), "Third");
+        EXPECT_EQ(left.finish(), 0) << left.err();
+        EXPECT_EQ(left.letters().find('c'), std::string::npos) << left.letters();
+        // Leaving the menu says nothing to the game: there is no menu left to read it.
+        EXPECT_EQ(left.letters().find('d'), std::string::npos) << left.letters();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Keys.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "game/menus/MessageTable.h"
 #include "game/net/hNetworkManager.h"
 #include "host/DesktopHost.h"
@@ -88,6 +89,23 @@ protected:
         engine::Engine::get().events().dispatchKey(engine::keyLetter('v'), true);
         engine::Engine::get().events().dispatchKey(engine::keyLetter('v'), false);
     }
+    // The sheets the host's panel is drawn from.
+    void loadSheets() {
+        for (const char* sheet : {"plist/common.plist", "plist/ingame.plist"})
+            engine::Engine::get().frames().addSpriteFramesWithFile(sheet);
+    }
+    // A tap in design units, a frame between down and up.
+    void tap(engine::Vec2 at) {
+        auto& events = engine::Engine::get().events();
+        events.dispatchTouch(engine::EventDispatcher::Phase::Began, 0, at);
+        frames(1);
+        events.dispatchTouch(engine::EventDispatcher::Phase::Ended, 0, at);
+        frames(1);
+    }
+    // Where the main menu's VS tab and the panel's level 5 and play buttons are.
+    static constexpr engine::Vec2 kTab{668, 400}, kLevel5{580, 465}, kPlay{360, 320};
+    // The banner's accept and decline buttons.
+    static constexpr engine::Vec2 kAccept{500, 1226}, kDecline{636, 1226};
     std::unique_ptr<DesktopHost> host_;
 };
 
@@ -150,6 +168,47 @@ TEST_F(VersusHostTest, AQuickMatchCarriesTheMatchBothWays) {
     EXPECT_EQ(queued(), std::vector<int>{207});
     EXPECT_FALSE(net().roomConnected);
     EXPECT_EQ(host_->versus().status(), gameText(43));
+}
+
+// The opponent asks for a rematch: the banner offers it; accepting starts the next match, declining
+// leaves the room.
+TEST_F(VersusHostTest, AnOpponentsRematchIsAcceptedOrDeclinedFromTheBanner) {
+    RoomsProcess server(dir_);
+    loadSheets();
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accept" : "decline");
+        net().MultiDataInit();
+        const size_t waits = linesOf(log(), "host", "roomWaiting").size();
+        startHost(server.address());
+        RoomPeer opp(server.port());
+        ASSERT_TRUE(opp.connect());
+        ASSERT_TRUE(until([&] { return linesOf(log(), "host", "roomWaiting").size() > waits; }));
+        opp.send(join(JoinMode::Quick, "", "Bo", "se", 0, 0));
+        ASSERT_TRUE(opp.nextOf(Kind::Matched));
+        ASSERT_TRUE(until([&] { return host_->versus().inMatch(); }));
+        net().JniMessage(51, 0);
+        opp.send(simple(Kind::Ready));
+        ASSERT_TRUE(opp.nextOf(Kind::Start));
+        opp.send(solve(Kind::Solve, 1));
+        opp.send(solve(Kind::Solve, 2));
+        opp.send(solve(Kind::Solve, 3));
+        ASSERT_TRUE(until([&] { return letters().back() == 'z'; }));
+        net().JniMessage(54, 0, 0);  // the result
+        opp.send(simple(Kind::Rematch));
+        ASSERT_TRUE(until([&] { return host_->versus().rematchOffered(); }));
+        tap(accept ? kAccept : kDecline);
+        if (accept) {
+            ASSERT_TRUE(opp.nextOf(Kind::Again));
+            ASSERT_TRUE(until([&] { return letters().back() == 'r'; }));
+            EXPECT_TRUE(host_->versus().inMatch());
+        } else {
+            ASSERT_TRUE(opp.nextOf(Kind::OppLeft));
+            EXPECT_EQ(letters().back(), 'd');
+            EXPECT_FALSE(host_->versus().inMatch());
+        }
+        EXPECT_FALSE(host_->versus().rematchOffered());
+        host_.reset();
+    }
 }
 
 TEST_F(VersusHostTest, TheServerGoingAwayLosesTheMatch) {
@@ -251,32 +310,55 @@ TEST_F(VersusHostTest, TheComputerPlaysAFullMatchAtItsOwnPace) {
     EXPECT_EQ(letters().back(), 'r');
 }
 
-TEST_F(VersusHostTest, TheVersusKeyOffersTheChoiceOnlyOnTheMainMenu) {
+TEST_F(VersusHostTest, TheVersusKeyAndTabOpenThePanelOnlyOnTheMainMenu) {
     RoomsProcess server(dir_);
+    loadSheets();
     startHost(server.address(), std::nullopt);
-    auto& dialogs = platform_->dialogs();
-    enum { kQuick, kNew, kJoin, kComputer };
-    dialogs.setChoice(kComputer);
+    auto panelOpen = [&] { return host_->versusOverlay() && host_->versusOverlay()->panelOpen(); };
     pressV();  // no main menu yet
-    EXPECT_EQ(letters(), "");
+    tap(kTab);
+    EXPECT_FALSE(panelOpen());
     net().JniMessage(123, 0);
-    pressV();
+    frames(1);
+    // The computer at level 5, with the mouse: the tab, the level, play.
+    tap(kTab);
+    ASSERT_TRUE(panelOpen());
+    tap(kLevel5);
+    tap(kPlay);
+    EXPECT_FALSE(panelOpen());
     EXPECT_EQ(letters(), "c");
+    EXPECT_EQ(net().enemyName, "Computer 5");
     net().JniMessage(52, 0);  // left that match; the scene is not the menu until it is built again
     pressV();
-    EXPECT_EQ(letters(), "c");
+    EXPECT_FALSE(panelOpen());
 
+    // A room by its code, with the keys: typed as a friend would read it out, then Join.
     net().JniMessage(123, 0);
-    dialogs.setClipboardText("not a code");
-    dialogs.setChoice(kJoin);
+    frames(1);
     pressV();
-    EXPECT_FALSE(host_->versus().waiting());
-    dialogs.setClipboardText("7kq-2m9x");
-    pressV();
+    ASSERT_TRUE(panelOpen());
+    auto press = [&](int code) {
+        engine::Engine::get().events().dispatchKey(code, true);
+        engine::Engine::get().events().dispatchKey(code, false);
+    };
+    for (char ch : std::string("7kq2m9"))
+        press(ch >= 'a' ? engine::keyLetter(ch) : engine::keyDigit(ch - '0'));
+    press(engine::keyLetter('v'));  // in the panel, V is a letter of the code
+    press(engine::keyLetter('x'));
+    press(engine::kKeyBack);  // one too many: the back key takes it away
+    press(engine::keyLetter('x'));
+    for (int i = 0; i < 3; ++i) press(engine::kKeyDown);  // quick, new room, paste, join
+    press(engine::kKeyEnter);
+    EXPECT_FALSE(host_->versus().waiting()) << "7KQ2M9VX is one symbol too long";
+    EXPECT_TRUE(panelOpen());
+    press(engine::kKeyBack);
+    press(engine::kKeyBack);
+    press(engine::keyLetter('x'));
+    press(engine::kKeyEnter);
     ASSERT_TRUE(until([&] { return !linesOf(log(), "host", "roomWaiting").empty(); }));
     EXPECT_EQ(linesOf(log(), "host", "roomWaiting")[0][0].asString(), "7KQ2M9X");
-    // While waiting the key offers to stop.
-    dialogs.setChoice(0);
+    EXPECT_FALSE(panelOpen());
+    // While waiting the key stops the wait.
     pressV();
     ASSERT_TRUE(until([&] { return queuedLast(208); }));
     EXPECT_EQ(letters(), "cd");

@@ -41,22 +41,6 @@ void SdlDialogs::showStatus(const std::string& text) {
     SDL_SetWindowTitle(window_, text.empty() ? title_.c_str() : (title_ + " - " + text).c_str());
 }
 
-int SdlDialogs::choose(const std::string& title, const std::string& text,
-                       const std::vector<std::string>& buttons) {
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < buttons.size(); ++i)
-        data.push_back({i + 1 == buttons.size() ? Uint32(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) : 0, int(i),
-                        buttons[i].c_str()});
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_,     title.c_str(), text.c_str(),
-                           int(data.size()),           data.data(), nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        logLine("engine", "cannot show a dialog: %s", SDL_GetError());
-        return -1;
-    }
-    return pressed;
-}
-
 std::string SdlDialogs::clipboard() {
     char* text = SDL_GetClipboardText();
     std::string out = text ? text : "";

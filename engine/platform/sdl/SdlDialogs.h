@@ -14,8 +14,6 @@ public:
     void inform(const std::string& title, const std::string& text) override;
     void setClipboard(const std::string& text) override;
     void showStatus(const std::string& text) override;
-    int choose(const std::string& title, const std::string& text,
-               const std::vector<std::string>& buttons) override;
     std::string clipboard() override;
 
 private:

@@ -37,6 +37,9 @@ int engineKey(SDL_Keycode k) {
     for (const KeyMap& m : kKeyMap)
         if (m.sdl == k) return m.code;
     if (k >= SDLK_a && k <= SDLK_z) return keyLetter(char('a' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return keyDigit(int(k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return keyDigit(1 + int(k - SDLK_KP_1));
+    if (k == SDLK_KP_0) return keyDigit(0);
     return 0;
 }
 
