@@ -112,6 +112,7 @@ void Director::mainLoop() {
     if (changes_.any()) {
         std::vector<Node*> shown{running_.get()};
         if (fade_.active) shown = {fade_.out.get(), fade_.in.get()};
+        shown.push_back(Engine::get().overlay().root());
         changedAreas_ = changes_.take(shown, Engine::get().designSize());
     }
     // Changes to hidden or off-screen nodes leave no area: nothing to draw either.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Overlay.h"
 #include "engine/core/ScreenChanges.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
@@ -231,6 +232,25 @@ TEST_F(ScreenChangesTest, TheChangedAreasHoldANodesOldAndNewPlaces) {
     box->removeFromParent();
     frames(1);
     EXPECT_TRUE(holds(director().changedAreas(), {595, 995, 10, 10}));
+}
+
+// The overlay (a host's banners) is on screen over every scene: its changes draw, and a frame that
+// redraws everything also takes its places, so the next move clears where it really was.
+TEST_F(ScreenChangesTest, OverlayChangesDrawAndKeepTheirPlacesThroughFullRedraws) {
+    auto banner = Engine::get().overlay().root()->addChild(Sprite::createRect({40, 20}));
+    banner->setPosition(100, 1200);
+    frames(1);
+    banner->setPosition(300, 1200);
+    EXPECT_EQ(drawnOver(1), 1u);
+    EXPECT_TRUE(holds(director().changedAreas(), {80, 1190, 40, 20}));
+    EXPECT_TRUE(holds(director().changedAreas(), {280, 1190, 40, 20}));
+    banner->setPosition(500, 1200);
+    show(Scene::create());  // a new scene: everything is drawn
+    frames(1);
+    banner->setPosition(600, 1200);
+    frames(1);
+    EXPECT_TRUE(holds(director().changedAreas(), {480, 1190, 40, 20}));
+    banner->removeFromParent();
 }
 
 TEST(ScreenChangesMerge, OverlapsJoinAndTheCountStaysBounded) {
