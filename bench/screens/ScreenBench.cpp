@@ -9,27 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScreenWalks.h"
 #include "desktop/Launcher.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+
+using bench::kToMenu;
+using bench::kToResult;
+using bench::kToSpecial;
 
 namespace {
 
 constexpr const char* kDate = "2026-12-22";
 constexpr long kFramesPerScreen = 120;
 constexpr int kShots = 20;
-
-// From the start to the main menu with the day's reward collected.
-const std::string kToMenu = "frames 30\nwait 2.6\ntap 363 366\nwait 0.2\n";
-const std::string kToSpecial = kToMenu + "tap 255 403\nwait 0.3\n";
-// Easy stage 1 solved by dragging along its runs, then the result's rays turning.
-const std::string kToResult = kToMenu +
-                              "tap 148 656\nwait 0.3\ntap 126 932\nwait 0.3\n"
-                              "drag 197 851 359 851 6\ndrag 197 797 359 797 6\ndrag 197 743 359 743 6\n"
-                              "drag 197 689 413 689 8\ndrag 197 635 521 635 12\ndrag 197 581 575 581 14\n"
-                              "drag 197 527 575 527 14\ndrag 197 473 575 473 14\ntap 521 419\ntap 683 419\n"
-                              "drag 197 365 629 365 16\nwait 1.5\n";
 
 std::filesystem::path benchFolder(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / "celloma-screen-bench" / name;

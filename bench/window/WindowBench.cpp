@@ -24,26 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScreenWalks.h"
 #include "desktop/Launcher.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/WindowPlatform.h"
 #include "support/XvfbServer.h"
 
+using bench::kToMenu;
+using bench::kToResult;
+using bench::kToSpecial;
+
 namespace {
 
 constexpr const char* kDate = "2026-12-22";
 constexpr const char* kScreen = "1600x1400x24";  // room for a 720 × 1280 window
 
-// The walks of screen_bench, from the start to each screen.
-const std::string kToMenu = "frames 30\nwait 2.6\ntap 363 366\nwait 0.2\n";
-const std::string kToSpecial = kToMenu + "tap 255 403\nwait 0.3\n";
-const std::string kToResult = kToMenu +
-                              "tap 148 656\nwait 0.3\ntap 126 932\nwait 0.3\n"
-                              "drag 197 851 359 851 6\ndrag 197 797 359 797 6\ndrag 197 743 359 743 6\n"
-                              "drag 197 689 413 689 8\ndrag 197 635 521 635 12\ndrag 197 581 575 581 14\n"
-                              "drag 197 527 575 527 14\ndrag 197 473 575 473 14\ntap 521 419\ntap 683 419\n"
-                              "drag 197 365 629 365 16\nwait 1.5\n";
+// The versus start screen, the host having formed a room.
 const std::string kToVersus =
     "frames 30\nwait 2.6\nhost setGooPlayOppName \"Ann Lee\"\n"
     "host setGooPlayOppInfo de 5 3 11 12 13\nhost setGooPlayMessage c\nwait 0.5\n";
