@@ -29,4 +29,13 @@ inline std::vector<Json::Value> linesOf(const std::vector<Json::Value>& log, con
     return out;
 }
 
+// Whether a line of that kind and name is in the log, with `first` as its first argument when given.
+inline bool hasLine(const std::vector<Json::Value>& log, const std::string& kind, const std::string& name,
+                    const std::string& first = "") {
+    for (auto& a : linesOf(log, kind, name))
+        if (first.empty() || (a[0].isString() ? a[0].asString() : std::to_string(a[0].asInt())) == first)
+            return true;
+    return false;
+}
+
 }  // namespace testing_support

@@ -51,10 +51,7 @@ protected:
     }
     std::vector<Json::Value> log() const { return testing_support::readHostLog(dir_ + "/out/host.log"); }
     bool logged(const std::string& kind, const std::string& name, const std::string& first = "") const {
-        for (auto& a : linesOf(log(), kind, name))
-            if (first.empty() || (a[0].isString() ? a[0].asString() : std::to_string(a[0].asInt())) == first)
-                return true;
-        return false;
+        return testing_support::hasLine(log(), kind, name, first);
     }
     // A left click at a design point, through the X server's pointer.
     bool click(engine::Vec2 design) const {
