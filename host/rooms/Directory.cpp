@@ -190,18 +190,21 @@ void Directory::work() {
         std::deque<Request> batch;
         batch.swap(requests_);
         lock.unlock();
-        for (const Request& r : batch) perform(redis, r);
-        if (std::chrono::steady_clock::now() >= nextBeat) {
+        // After Redis failed, this server registers again before anything else: a restarted Redis
+        // knows nothing of it, and its waiting players would count as a dead server's.
+        bool due = std::chrono::steady_clock::now() >= nextBeat;
+        if (due || !healthy) {
             heartbeat(redis);
             nextBeat = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHeartbeatMs);
+            if (!healthy && redis.connected()) {
+                healthy = true;
+                Event back;
+                back.type = Event::Type::Back;
+                answer(back);  // the quick-match queue may have been lost with it
+            }
         }
-        // Redis came back: the quick-match queue may have been lost with it.
-        if (!healthy && redis.connected()) {
-            Event back;
-            back.type = Event::Type::Back;
-            answer(back);
-        }
-        healthy = redis.connected();
+        for (const Request& r : batch) perform(redis, r);
+        if (!redis.connected()) healthy = false;
     }
     redis.command({"DEL", "rooms:server:" + config_.id});
     redis.command({"ZREM", "rooms:load", config_.id});

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "celloma-rooms: %s\n", why.c_str());
         return 1;
     }
+    // A Redis connection that breaks must fail a write, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("celloma-rooms: listening on %s:%u\n", config.address.c_str(), unsigned(server.port()));

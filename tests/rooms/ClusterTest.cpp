@@ -87,6 +87,7 @@ protected:
         started_ = redis_->start(why);
         RedisServer::requireOrSkip(started_, why);
         if (!started_) return;
+        // Players that wait on one another are not served meanwhile: a long time-out keeps them.
         for (int i = 0; i < 2; ++i) server_[i] = startServer(i);
     }
     void TearDown() override {
@@ -101,7 +102,7 @@ protected:
         std::string d = dir_ + "/server" + std::to_string(i);
         std::filesystem::create_directories(d);
         auto s = std::make_unique<RoomsProcess>(
-            d, std::vector<std::string>{"--timeout-ms", "2000", "--redis", redis_->address()});
+            d, std::vector<std::string>{"--timeout-ms", "60000", "--redis", redis_->address()});
         EXPECT_GT(s->port(), 0) << s->process().err();
         return s;
     }
@@ -233,19 +234,23 @@ TEST_F(Cluster, WithRedisStoppedMatchesGoOnAndNewOnesAreRefusedUntilItIsBack) {
     ASSERT_TRUE(redis_->start(why)) << why;
     // Matchmaking resumes by itself once the servers have registered again.
     std::unique_ptr<Player> c, d;
-    ASSERT_TRUE(testing_support::eventually(
-        [&] {
-            Player probe(port(0), quick("Probe"));
-            auto m = probe.next(2000);
-            if (m && m->kind == Kind::Waiting) probe.peer().send(simple(Kind::Leave));
-            return m && m->kind == Kind::Waiting;
-        },
-        15s));
+    for (int s = 0; s < 2; ++s)
+        ASSERT_TRUE(testing_support::eventually(
+            [&] {
+                Player probe(port(s), quick("Probe"));
+                auto m = probe.next(2000);
+                if (m && m->kind == Kind::Waiting) probe.peer().send(simple(Kind::Leave));
+                return m && m->kind == Kind::Waiting;
+            },
+            15s))
+            << "server " << s;
+    std::this_thread::sleep_for(200ms);  // the probes' tickets are gone from the queue
     match(c, d, "Cy", "Di");
     play(*c, *d);
-    b->peer().send(solve(Kind::Solve, 1));
+    b->peer().send(solve(Kind::Solve, 2));
     auto s = a->nextOf(Kind::OppSolve);
     ASSERT_TRUE(s);
+    EXPECT_EQ(s->k, 2);
     EXPECT_TRUE(server_[0]->process().running() && server_[1]->process().running());
 }
 
