@@ -396,6 +396,7 @@ void RoomServer::openRoom(Player& p, Origin origin, const std::string& code) {
     room->seats[0] = &p;
     p.room = room, p.seat = 0;
     rooms_[room->id] = std::move(made);
+    if (origin == Origin::Placed) return;  // the player already waits, and its partner is on the way
     Message waiting = simple(Kind::Waiting);
     waiting.code = room->code;
     send(p, waiting);

@@ -26,13 +26,18 @@ public:
     RoomPeer& peer() { return *peer_; }
     int port() const { return port_; }
     int moves() const { return moves_; }
+    // The kinds of the messages heard so far, MoveTo aside, one character each.
+    const std::string& heard() const { return heard_; }
     // The next message that is not a MoveTo, following any on the way.
     std::optional<Message> next(int ms = 8000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             auto m = peer_->next(50);
             if (!m) continue;
-            if (m->kind != Kind::MoveTo) return m;
+            if (m->kind != Kind::MoveTo) {
+                heard_ += char(m->kind);
+                return m;
+            }
             std::string ip;
             uint16_t port = 0;
             EXPECT_TRUE(parseServerAddress(m->address, ip, port));
@@ -57,6 +62,7 @@ private:
         peer_->send(join_);
     }
     Message join_;
+    std::string heard_;
     std::unique_ptr<RoomPeer> peer_;
     int port_ = 0, moves_ = 0;
 };
@@ -126,13 +132,16 @@ protected:
     void match(std::unique_ptr<Player>& a, std::unique_ptr<Player>& b, const std::string& na,
                const std::string& nb, int serverA = 0, int serverB = 1) {
         a = std::make_unique<Player>(port(serverA), quick(na));
-        ASSERT_TRUE(a->nextOf(Kind::Waiting));
+        // Sooner than a player placed with a partner that never comes is queued again (5 s).
+        ASSERT_TRUE(a->nextOf(Kind::Waiting, 3000));
         b = std::make_unique<Player>(port(serverB), quick(nb));
         auto [ma, mb] = bothOf(*a, *b, Kind::Matched);
         ASSERT_TRUE(ma && mb);
         EXPECT_EQ(ma->name, nb);
         EXPECT_EQ(mb->name, na);
         EXPECT_EQ(a->port(), b->port());  // one server holds the match
+        // The second player was paired at once, with the first: it never waited.
+        EXPECT_EQ(b->heard(), std::string(1, char(Kind::Matched)));
         for (int g = 0; g < kGames; ++g) EXPECT_EQ(ma->stages[g], mb->stages[g]);
     }
     std::string dir_;
