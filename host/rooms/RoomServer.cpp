@@ -251,8 +251,9 @@ void RoomServer::dropUnjoined(uint32_t host, double now) {
 }
 
 void RoomServer::run(const std::atomic<bool>& stop) {
-    constexpr uint32_t kWaitMs = 5;
-    while (!stop.load()) serviceOnce(kWaitMs);
+    // In a cluster the directory's answers wait for the next pass: a shorter wait answers sooner.
+    const uint32_t waitMs = directory_ ? 1 : 5;
+    while (!stop.load()) serviceOnce(waitMs);
 }
 
 RoomServer::Stats RoomServer::stats() const {
@@ -463,7 +464,8 @@ RoomServer::Player* RoomServer::find(uint64_t serial) {
 void RoomServer::onDirectory(const Directory::Event& e) {
     using Type = Directory::Event::Type;
     Player* p = find(e.serial);
-    bool asked = p && p->pending;
+    // Whether this answers the player's own request (a Place or a Back answers none).
+    bool asked = p && p->pending && e.type != Type::Place && e.type != Type::Back;
     if (asked) p->pending = false;
     if (e.type == Type::Failed) {
         if (!redisDown_) say("the directory is unreachable: new matches are refused until it answers");
@@ -515,9 +517,14 @@ void RoomServer::onDirectory(const Directory::Event& e) {
     }
 }
 
-// Our player `serial`, waiting in the queue, was paired by the directory.
+// Our player `serial`, waiting in the queue, was paired by the directory. The inbox may bring this
+// before the answer that it was queued: then it is placed at once, and that answer is ignored.
 void RoomServer::placeWaiting(uint64_t serial, const Directory::Event& e) {
     Player* p = find(serial);
+    if (p && p->pending && !p->fresh && !p->room) {
+        p->pending = false;
+        return place(*p, e);
+    }
     if (!p || !p->room || !p->room->ticket || p->room->full()) return;  // its partner queues again later
     p->room->ticket = false;  // already out of the queue
     closeRoom(*p->room);
