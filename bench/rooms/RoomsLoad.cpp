@@ -113,12 +113,15 @@ std::string codeFor(int match) {
     return code;
 }
 
+// The servers' cores, when they are pinned: CPU, CPU + 1, …, one a server.
+int gServers = 1;
+
 void avoid(int cpu) {
     if (cpu < 0) return;
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1) {
-        CPU_CLR(cpu, &set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > gServers) {
+        for (int k = 0; k < gServers; ++k) CPU_CLR(cpu + k, &set);
         sched_setaffinity(0, sizeof set, &set);
     }
 }
@@ -241,7 +244,10 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
                         ++shared.matched;
                         if (shared.cluster) c->opponent = clientOf(m->name);
                         sendTo(e.peer, simple(Kind::Ready));
-                    } else if (m->kind == Kind::OppLeft && !c->started) {
+                    } else if (m->kind == Kind::OppLeft && c->started) {
+                        ++shared.lost;  // its opponent's connection ended during the match
+                        c->started = false;
+                    } else if (m->kind == Kind::OppLeft) {
                         // Its opponent gave up before the start: from the start again.
                         e.peer->data = nullptr;
                         enet_peer_disconnect(e.peer, 0);
@@ -508,6 +514,7 @@ int main(int argc, char** argv) {
         }
         redisAddress = "127.0.0.1:" + std::to_string(redisPort);
     }
+    gServers = std::max(1, o.servers);
     std::vector<pid_t> servers;
     for (int k = 0; k < std::max(1, o.servers); ++k) {
         pid_t pid = -1;
