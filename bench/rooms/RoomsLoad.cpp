@@ -19,9 +19,11 @@
 //              [--arrivals R]
 #include <enet/enet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +37,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -66,7 +66,7 @@ struct Options {
     int threads = 0;  // 0: one per core but the server's, at most 16
     int serverCpu = -1;
     int attack = 0;
-    int servers = 0;  // 0: one server alone, private rooms; N: a cluster of N, quick matches
+    int servers = 0;      // 0: one server alone, private rooms; N: a cluster of N, quick matches
     double arrivals = 0;  // clients arriving a second, all threads together; 0: as fast as they connect
 };
 
@@ -75,11 +75,11 @@ struct Client {
     bool connected = false, matched = false, started = false;
     double nextSend = 0;
     int seq = 0;
-    int opponent = -1;    // the other client's index, from the opponent's name
+    int opponent = -1;  // the other client's index, from the opponent's name
     JoinMode mode = JoinMode::Quick;
-    std::string code;     // the join's, changed by a MoveTo
+    std::string code;  // the join's, changed by a MoveTo
     Clock::time_point joined{};
-    std::mutex m;         // inFlight is read by the opponent's thread
+    std::mutex m;                            // inFlight is read by the opponent's thread
     std::deque<Clock::time_point> inFlight;  // sent cells not yet seen by the opponent, oldest first
 };
 
@@ -496,7 +496,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: rooms_load [--matches 1..%d] [--seconds 1..%g] [--threads T] [--server-cpu CPU] "
-                     "[--attack 1..%d] [--servers 1..%d] [--arrivals PER_SECOND]\n(more than %d matches need --servers: %d a server)\n",
+                     "[--attack 1..%d] [--servers 1..%d] [--arrivals PER_SECOND]\n(more than %d matches need "
+                     "--servers: %d a server)\n",
                      kMaxMatches, kMaxSeconds, kMaxAttack, kMaxServers, kMaxMatches, kMaxMatches);
         return 2;
     }
@@ -596,18 +597,22 @@ int main(int argc, char** argv) {
                 double(l.size()) / wall);
     std::printf("rooms_load: relay latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", pct(0.50), pct(0.99),
                 l.empty() ? 0.0 : l.back());
-    std::printf("rooms_load: server CPU %.1f%% of one core (%zu servers together); %ld clients lost, %ld cells "
-                "lost; %ld retries, %ld moves\n",
-                100 * cpu / wall, servers.size(), shared.lost.load(), cellsLost, shared.retries.load(),
-                shared.moves.load());
+    std::printf(
+        "rooms_load: server CPU %.1f%% of one core (%zu servers together); %ld clients lost, %ld cells "
+        "lost; %ld retries, %ld moves\n",
+        100 * cpu / wall, servers.size(), shared.lost.load(), cellsLost, shared.retries.load(),
+        shared.moves.load());
     if (shared.cluster) {
         auto& q = shared.pairingMs;
         std::sort(q.begin(), q.end());
-        auto at = [&](double p) { return q.empty() ? 0.0 : q[std::min(q.size() - 1, size_t(p * double(q.size())))]; };
-        std::printf("rooms_load: pairing time p50 %.1f ms, p99 %.1f ms, max %.1f ms over %zu clients\n", at(0.5),
-                    at(0.99), q.empty() ? 0.0 : q.back(), q.size());
+        auto at = [&](double p) {
+            return q.empty() ? 0.0 : q[std::min(q.size() - 1, size_t(p * double(q.size())))];
+        };
+        std::printf("rooms_load: pairing time p50 %.1f ms, p99 %.1f ms, max %.1f ms over %zu clients\n",
+                    at(0.5), at(0.99), q.empty() ? 0.0 : q.back(), q.size());
     }
-    std::printf("rooms_load: machine load average %.1f at the start, %.1f at the end\n", load0, loadAverage());
+    std::printf("rooms_load: machine load average %.1f at the start, %.1f at the end\n", load0,
+                loadAverage());
     if (o.attack > 0)
         std::printf(
             "rooms_load: attack from %s: %ld connections completed, %ld of them dropped by the "
