@@ -220,8 +220,8 @@ void Directory::perform(Redis& redis, const Request& r) {
     e.serial = r.serial;
     switch (r.type) {
         case Request::Type::Quick: {
-            RedisReply a = redis.command({"EVAL", kQuickScript, "0", config_.id, ticket(r.serial), wallMilliseconds(),
-                                          r.code, std::to_string(kInboxSeconds)});
+            RedisReply a = redis.command({"EVAL", kQuickScript, "0", config_.id, ticket(r.serial),
+                                          wallMilliseconds(), r.code, std::to_string(kInboxSeconds)});
             const std::string* what = text(a, 0);
             if (what && *what == "queued") {
                 e.type = Event::Type::Queued;
@@ -237,8 +237,8 @@ void Directory::perform(Redis& redis, const Request& r) {
             return answer(e);
         }
         case Request::Type::Claim: {
-            RedisReply a = redis.command(
-                {"EVAL", kClaimScript, "0", config_.id, r.code, std::to_string(kCodeSeconds)});
+            RedisReply a =
+                redis.command({"EVAL", kClaimScript, "0", config_.id, r.code, std::to_string(kCodeSeconds)});
             const std::string *owner = text(a, 0), *address = text(a, 1);
             e.code = r.code;
             if (owner && address && isId(*owner)) {

@@ -43,7 +43,7 @@ public:
     };
     static constexpr int kConnectMs = 200, kCommandMs = 500;
     static constexpr int kHeartbeatMs = 1000, kExpiresMs = 3000;  // a silent server is gone after this
-    static constexpr int kCodeSeconds = 600;                       // a room code's key, at most
+    static constexpr int kCodeSeconds = 600;                      // a room code's key, at most
 
     explicit Directory(Config config);
     ~Directory();  // unregisters (when Redis answers) and stops both threads

@@ -70,17 +70,17 @@ struct RoomServer::Player {
     int seat = 0;
     double tokens = kFloodBurst, refilled = 0;
     unsigned dropped = 0;
-    double roomless = 0;              // since when the peer is in no room
-    uint64_t serial = 0;              // names the player to the directory
-    bool pending = false;             // a directory request is under way for its join
-    bool fresh = false;               // … for a new private room's code
+    double roomless = 0;   // since when the peer is in no room
+    uint64_t serial = 0;   // names the player to the directory
+    bool pending = false;  // a directory request is under way for its join
+    bool fresh = false;    // … for a new private room's code
     int tries = 0;
     std::vector<uint64_t> oversized;  // the packets ENet refused as too long, each counted once
 };
 
 struct RoomServer::Room {
     uint64_t id = 0;
-    std::string code;  // a private room's; empty for a quick match
+    std::string code;        // a private room's; empty for a quick match
     std::string placedCode;  // a placed quick match's, while it waits for its second player
     bool ticket = false;     // its player waits in the cluster's quick-match queue
     double opened = 0;
@@ -526,7 +526,7 @@ void RoomServer::placeWaiting(uint64_t serial, const Directory::Event& e) {
         return place(*p, e);
     }
     if (!p || !p->room || !p->room->ticket || p->room->full()) return;  // its partner queues again later
-    p->room->ticket = false;  // already out of the queue
+    p->room->ticket = false;                                            // already out of the queue
     closeRoom(*p->room);
     place(*p, e);
 }

@@ -24,8 +24,9 @@ public:
     bool start(std::string& why) {
         program_ = program_.empty() ? find("redis-server") : program_;
         if (program_.empty())
-            return why = "redis-server is not installed (apt-get install redis-server): the cluster tests "
-                         "cannot run",
+            return why =
+                       "redis-server is not installed (apt-get install redis-server): the cluster tests "
+                       "cannot run",
                    false;
         if (port_ == 0) port_ = freePort();
         proc_ = std::make_unique<Process>(
@@ -63,7 +64,8 @@ private:
     bool accepts() const {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
-        a.sin_family = AF_INET, a.sin_addr.s_addr = htonl(INADDR_LOOPBACK), a.sin_port = htons(uint16_t(port_));
+        a.sin_family = AF_INET, a.sin_addr.s_addr = htonl(INADDR_LOOPBACK),
+        a.sin_port = htons(uint16_t(port_));
         bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         close(s);
         return ok;
