@@ -17,7 +17,7 @@ constexpr int kInboxSeconds = 60;  // an inbox nobody reads expires
 
 // Pops the oldest live waiting ticket and places the match on the least-loaded live server, or queues
 // the ticket. A ticket of a server whose heartbeat has expired is thrown away. The partner's server is
-// told through its inbox, in the same step.
+// told through its inbox, in the same script.
 // ARGV: this server's id, the ticket, the time, the new code.
 const char* const kQuickScript = R"lua(
 local me, ticket, now, code = ARGV[1], ARGV[2], tonumber(ARGV[3]), ARGV[4]
