@@ -18,6 +18,8 @@ constexpr int kReady = 51, kLeave = 52, kCell = 53, kRecord = 54, kRematch = 55,
 constexpr int kFirstText = 40, kTextCount = kMessageCount - kNoticeTextCount;
 constexpr const char* kLocalRooms = "127.0.0.1";
 constexpr const char* kComputerName = "Computer";
+// Moves followed for one match: a cluster sends a player on at most twice (a code, then its room).
+constexpr int kMovesMax = 3;
 
 void note(const std::string& what, const engine::HostArgs& args) {
     if (engine::Engine::exists()) engine::Engine::get().host().note("host", what, args);
@@ -66,10 +68,7 @@ VersusHost::VersusHost(EntryCaller& entries, HostProfile& profile, Config config
       profile_(profile),
       config_(std::move(config)),
       client_({[this] {
-                   rooms::JoinMode mode = choice_.kind == Choice::Code         ? rooms::JoinMode::Code
-                                          : choice_.kind == Choice::NewPrivate ? rooms::JoinMode::NewPrivate
-                                                                               : rooms::JoinMode::Quick;
-                   client_.send(rooms::join(mode, choice_.code, profile_.playerName, lower(config_.country),
+                   client_.send(rooms::join(joinMode_, joinCode_, profile_.playerName, lower(config_.country),
                                             profile_.wins, profile_.losses));
                },
                [this](const rooms::Message& m) { onRoomMessage(m); },
@@ -106,6 +105,12 @@ void VersusHost::begin(const Choice& choice) {
         return;
     }
     state_ = State::Connecting;
+    joinMode_ = choice.kind == Choice::Code         ? rooms::JoinMode::Code
+                : choice.kind == Choice::NewPrivate ? rooms::JoinMode::NewPrivate
+                                                    : rooms::JoinMode::Quick;
+    joinCode_ = choice.kind == Choice::Code ? choice.code : "";
+    moves_ = 0;
+    move_.reset();
     show(kWaitingText);
     connectToRooms();
 }
@@ -135,6 +140,22 @@ bool VersusHost::startEmbeddedServer() {
     embedded_ = std::move(server);
     embeddedThread_ = std::thread([this] { embedded_->run(embeddedStop_); });
     return true;
+}
+
+// The room is on another server: the same join, there.
+void VersusHost::follow(const rooms::Message& move) {
+    std::string host, why;
+    uint16_t port = 0;
+    if (++moves_ > kMovesMax || !rooms::parseServerAddress(move.address, host, port)) {
+        client_.close();
+        return onEnded(RoomClient::Ended::Unreachable);
+    }
+    joinMode_ = move.mode, joinCode_ = move.code;
+    note("roomMoved", {move.address});
+    if (!client_.connect(host, port, why)) {
+        note("roomError", {why});
+        onEnded(RoomClient::Ended::Unreachable);
+    }
 }
 
 void VersusHost::cancel() {
@@ -195,6 +216,9 @@ void VersusHost::onRoomMessage(const rooms::Message& m) {
         case Kind::Again:
             rematchAsked_ = rematchOffered_ = false;
             if (inMatch()) tell('r');
+            break;
+        case Kind::MoveTo:
+            if (waiting()) move_ = m;
             break;
         default:
             break;  // a player's message: not the server's to send
@@ -295,6 +319,11 @@ void VersusHost::onText(int code, const std::string& t) {
 void VersusHost::tick(double seconds) {
     if (waiting()) waited_ += seconds;
     if (client_.open()) client_.poll();
+    if (move_) {
+        rooms::Message move = *move_;
+        move_.reset();
+        if (waiting()) follow(move);
+    }
     if (!computer_ || !computer_->playing()) return;
     for (const ComputerOpponent::Move& m : computer_->advance(seconds)) {
         if (m.kind == ComputerOpponent::Move::Cell)
@@ -306,6 +335,7 @@ void VersusHost::tick(double seconds) {
 
 void VersusHost::finish() {
     client_.close();
+    move_.reset();
     computer_.reset();
     state_ = State::Idle;
     roomCode_.clear();

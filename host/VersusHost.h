@@ -4,6 +4,7 @@
 // "e" and "l" in. The waiting and match texts are the ones the game sent as 40 to 46; before it has sent
 // them, the English ones of its message table.
 // With no server named, it uses one on this machine and starts one in-process when none runs.
+// A server of a cluster may tell it to join on another server (MoveTo): it follows, unseen by the game.
 #pragma once
 
 #include <atomic>
@@ -85,6 +86,7 @@ public:
 
 private:
     void connectToRooms();
+    void follow(const rooms::Message& move);
     bool startEmbeddedServer();
     void onRoomMessage(const rooms::Message& m);
     void onEnded(RoomClient::Ended how);
@@ -104,6 +106,11 @@ private:
     Choice choice_;
     State state_ = State::Idle;
     RoomClient client_;
+    // The join sent on connecting: the player's choice, or what the last MoveTo named.
+    rooms::JoinMode joinMode_ = rooms::JoinMode::Quick;
+    std::string joinCode_;
+    std::optional<rooms::Message> move_;  // followed after this frame's poll
+    int moves_ = 0;
     std::unique_ptr<ComputerOpponent> computer_;
     std::unique_ptr<rooms::RoomServer> embedded_;
     std::thread embeddedThread_;

@@ -1,6 +1,9 @@
 #include "host/rooms/RoomProtocol.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <random>
 
 namespace rooms {
@@ -74,6 +77,19 @@ bool validCountry(const std::string& country) {
     return true;
 }
 
+bool parseServerAddress(const std::string& text, std::string& ip, uint16_t& port) {
+    size_t colon = text.rfind(':');
+    if (text.size() > kAddressMax || colon == std::string::npos) return false;
+    std::string host = text.substr(0, colon), digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    long n = std::strtol(digits.c_str(), nullptr, 10);
+    in_addr a{};
+    if (n < 1 || n > 65535 || inet_pton(AF_INET, host.c_str(), &a) != 1) return false;
+    ip = host, port = uint16_t(n);
+    return true;
+}
+
 Bytes encode(const Message& m) {
     Writer w(m.kind);
     switch (m.kind) {
@@ -102,6 +118,9 @@ Bytes encode(const Message& m) {
         case Kind::Refused:
             w.byte(int(m.reason));
             break;
+        case Kind::MoveTo:
+            w.text(m.address), w.byte(int(m.mode)), w.text(m.code);
+            break;
         default:
             break;
     }
@@ -116,13 +135,14 @@ std::optional<Message> decode(const uint8_t* data, size_t size) {
     switch (m.kind) {
         case Kind::Join: {
             int mode = r.byte();
-            r.check(mode <= int(JoinMode::Code));
+            r.check(mode <= int(JoinMode::Placed));
             m.mode = JoinMode(mode);
             m.code = r.text(kCodeLength);
             m.name = r.text(kNameMax);
             m.country = r.text(kCountryLength);
             m.wins = r.u32(), m.losses = r.u32();
-            bool codeFits = m.mode == JoinMode::Code ? normalizeCode(m.code) == m.code : m.code.empty();
+            bool named = m.mode == JoinMode::Code || m.mode == JoinMode::Placed;
+            bool codeFits = named ? normalizeCode(m.code) == m.code : m.code.empty();
             r.check(codeFits && validName(m.name) && validCountry(m.country) && m.wins <= kRecordMax &&
                     m.losses <= kRecordMax);
             break;
@@ -167,6 +187,17 @@ std::optional<Message> decode(const uint8_t* data, size_t size) {
             m.reason = RefuseReason(reason);
             break;
         }
+        case Kind::MoveTo: {
+            m.address = r.text(kAddressMax);
+            int mode = r.byte();
+            m.mode = JoinMode(mode);
+            m.code = r.text(kCodeLength);
+            std::string ip;
+            uint16_t port = 0;
+            r.check((mode == int(JoinMode::Code) || mode == int(JoinMode::Placed)) &&
+                    normalizeCode(m.code) == m.code && parseServerAddress(m.address, ip, port));
+            break;
+        }
         default:
             return std::nullopt;
     }
@@ -209,6 +240,12 @@ Message join(JoinMode mode, const std::string& code, const std::string& name, co
 Message simple(Kind kind) {
     Message m;
     m.kind = kind;
+    return m;
+}
+
+Message moveTo(const std::string& address, JoinMode mode, const std::string& code) {
+    Message m;
+    m.kind = Kind::MoveTo, m.address = address, m.mode = mode, m.code = code;
     return m;
 }
 

@@ -25,6 +25,7 @@ enum class Kind : uint8_t {
     Waiting = 100,  // code (empty for a quick match)
     Matched = 101,  // the opponent's name, country, wins, losses and three stage numbers
     Refused = 102,  // reason
+    MoveTo = 103,   // address, mode, code: join there instead (a room on another server of the cluster)
     Start = 's',
     OppCell = 'i',   // cell, state
     OppSolve = 'z',  // k
@@ -33,7 +34,8 @@ enum class Kind : uint8_t {
     OppRematch = 'q',  // the opponent asks for a rematch
 };
 
-enum class JoinMode : uint8_t { Quick = 0, NewPrivate = 1, Code = 2 };
+// Placed: the room a quick match was given on this server, named by the code a MoveTo carried.
+enum class JoinMode : uint8_t { Quick = 0, NewPrivate = 1, Code = 2, Placed = 3 };
 enum class RefuseReason : uint8_t { RoomFull = 1, Busy = 2 };
 
 constexpr int kBoardCells = 25;  // versus boards are 5 × 5
@@ -45,6 +47,7 @@ constexpr size_t kCodeLength = 7;  // 7 symbols of 5 bits: 35 bits
 constexpr uint32_t kRecordMax = 1000000;
 constexpr uint16_t kStageMax = 207;
 constexpr size_t kPacketMax = 1 + 1 + 1 + kCodeLength + 1 + kNameMax + 1 + kCountryLength + 4 + 4;
+constexpr size_t kAddressMax = 21;  // "255.255.255.255:65535"
 constexpr uint16_t kDefaultPort = 7797;
 // What ENet itself accepts from a peer before a packet reaches the decoder (its defaults are 32 MB):
 // big enough that packets a little oversized still reach the decoder, small enough to cost nothing.
@@ -60,6 +63,7 @@ struct Message {
     JoinMode mode = JoinMode::Quick;
     RefuseReason reason = RefuseReason::RoomFull;
     std::string code, name, country;
+    std::string address;  // MoveTo's
     uint32_t wins = 0, losses = 0;
     uint16_t stages[kGames] = {0, 0, 0};
     int cell = 0, state = 0, k = 0;
@@ -78,6 +82,9 @@ std::string newRoomCode();
 // Upper case, '-' and spaces dropped, O read as 0 and I, L as 1; nothing unless a full code remains.
 std::optional<std::string> normalizeCode(const std::string& typed);
 
+// "IP:PORT" with an IPv4 address and a port of 1–65535, as servers of a cluster name each other.
+bool parseServerAddress(const std::string& text, std::string& ip, uint16_t& port);
+
 bool validName(const std::string& name);
 bool validCountry(const std::string& country);  // empty or two ASCII letters
 
@@ -85,6 +92,7 @@ bool validCountry(const std::string& country);  // empty or two ASCII letters
 Message join(JoinMode mode, const std::string& code, const std::string& name, const std::string& country,
              uint32_t wins, uint32_t losses);
 Message simple(Kind kind);
+Message moveTo(const std::string& address, JoinMode mode, const std::string& code);
 Message cell(Kind kind, int cell, int state);
 Message solve(Kind kind, int k);
 Message record(uint32_t wins, uint32_t losses);

@@ -20,6 +20,10 @@ constexpr size_t kChannels = 1;
 constexpr double kSweepSeconds = 0.1;
 // An address that holds nothing is forgotten after this long, and its lines may be written again.
 constexpr double kForgetSeconds = 60;
+// A placed quick match whose second player has not come by then: the first one queues again.
+constexpr double kPlacedWaitSeconds = 5;
+// Tries at a new private room's code before giving up (another server holding it is rare).
+constexpr int kFreshCodeTries = 3;
 
 // The server whose host is being serviced on this thread: ENet's datagram callback knows only the host.
 thread_local RoomServer* tServicing = nullptr;
@@ -66,13 +70,20 @@ struct RoomServer::Player {
     int seat = 0;
     double tokens = kFloodBurst, refilled = 0;
     unsigned dropped = 0;
-    double roomless = 0;              // since when the peer is in no room
+    double roomless = 0;   // since when the peer is in no room
+    uint64_t serial = 0;   // names the player to the directory
+    bool pending = false;  // a directory request is under way for its join
+    bool fresh = false;    // … for a new private room's code
+    int tries = 0;
     std::vector<uint64_t> oversized;  // the packets ENet refused as too long, each counted once
 };
 
 struct RoomServer::Room {
     uint64_t id = 0;
-    std::string code;  // empty for a quick match
+    std::string code;        // a private room's; empty for a quick match
+    std::string placedCode;  // a placed quick match's, while it waits for its second player
+    bool ticket = false;     // its player waits in the cluster's quick-match queue
+    double opened = 0;
     Player* seats[2] = {nullptr, nullptr};
     bool ready[2] = {false, false}, rematch[2] = {false, false};
     int solves[2] = {0, 0};
@@ -109,6 +120,18 @@ bool RoomServer::open(const Config& config, std::string& why) {
     connecting_.assign(host_->peerCount, Connecting{});
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
+    if (config_.redis.empty()) return true;
+    Directory::Config d;
+    std::string ip;
+    uint16_t port = 0;
+    if (!parseServerAddress(config_.redis, d.redisHost, d.redisPort))
+        return why = "the Redis address is not IP:PORT: " + config_.redis, false;
+    d.address = config_.announce.empty() ? config_.address + ":" + std::to_string(port_) : config_.announce;
+    if (!parseServerAddress(d.address, ip, port) || ip == "0.0.0.0")
+        return why = "players cannot be sent to " + d.address + " (give --announce IP:PORT)", false;
+    d.id = newServerId();
+    directory_ = std::make_unique<Directory>(d);
+    say("in the cluster of Redis " + config_.redis + " as " + d.id + " at " + d.address);
     return true;
 }
 
@@ -122,9 +145,14 @@ void RoomServer::serviceOnce(uint32_t waitMs) {
     }
     tServicing = nullptr;
     dropOversized();
+    if (directory_) {
+        for (const Directory::Event& de : directory_->poll()) onDirectory(de);
+        directory_->setLoad(rooms_.size());
+    }
     double now = nowSeconds();
     if (now >= nextSweep_) {
         sweep(now);
+        requeueStale(now);
         nextSweep_ = now + kSweepSeconds;
     }
     enet_host_flush(host_);
@@ -186,7 +214,7 @@ void RoomServer::sweep(double now) {
         } else {
             c = Connecting{};
             auto* p = static_cast<Player*>(peer->data);
-            if (p && !p->room && now - p->roomless >= deadline) {
+            if (p && !p->room && !p->pending && now - p->roomless >= deadline) {
                 forget(*p);
                 enet_peer_disconnect_now(peer, 0);
                 dropUnjoined(host, now);
@@ -223,8 +251,9 @@ void RoomServer::dropUnjoined(uint32_t host, double now) {
 }
 
 void RoomServer::run(const std::atomic<bool>& stop) {
-    constexpr uint32_t kWaitMs = 5;
-    while (!stop.load()) serviceOnce(kWaitMs);
+    // In a cluster the directory's answers wait for the next pass: a shorter wait answers sooner.
+    const uint32_t waitMs = directory_ ? 1 : 5;
+    while (!stop.load()) serviceOnce(waitMs);
 }
 
 RoomServer::Stats RoomServer::stats() const {
@@ -240,6 +269,8 @@ void RoomServer::handle(const ENetEvent& e) {
             p->peer = e.peer;
             p->where = addressText(e.peer->address);
             p->refilled = p->roomless = nowSeconds();
+            p->serial = nextSerial_++;
+            players_[p->serial] = p;
             e.peer->data = p;
             enet_peer_timeout(e.peer, 0, config_.timeoutMs / 2, config_.timeoutMs);
             ++stats_.peers;
@@ -276,7 +307,7 @@ void RoomServer::act(Player& p, const Message& m) {
     bool playing = room && room->full() && room->started;
     switch (m.kind) {
         case Kind::Join:
-            if (room) return drop(p, "a second join");
+            if (room || p.pending) return drop(p, "a second join");
             return joinRoom(p, m);
         case Kind::Ready:
             if (!room || !room->full() || room->started) return drop(p, "a ready outside a match");
@@ -316,6 +347,7 @@ void RoomServer::act(Player& p, const Message& m) {
             }
             return;
         case Kind::Leave:
+            if (p.pending) return void(p.pending = false);  // what the directory answers is ignored
             if (!room) return drop(p, "a leave outside a room");
             return leaveRoom(p);
         default:
@@ -325,37 +357,201 @@ void RoomServer::act(Player& p, const Message& m) {
 
 void RoomServer::joinRoom(Player& p, const Message& m) {
     p.name = m.name, p.country = m.country, p.wins = m.wins, p.losses = m.losses;
-    Room* room = nullptr;
-    if (m.mode == JoinMode::Quick && waitingQuick_ && waitingQuick_->seats[0] != &p) {
-        room = waitingQuick_;
-        waitingQuick_ = nullptr;
-        return pair(*room, p);
-    }
-    if (m.mode == JoinMode::Code) {
-        auto it = byCode_.find(m.code);
-        if (it != byCode_.end()) {
-            if (it->second->full()) return send(p, simple(Kind::Refused));  // the reason is RoomFull
-            return pair(*it->second, p);
+    switch (m.mode) {
+        case JoinMode::Quick:
+            if (directory_) return askQuick(p);
+            if (waitingQuick_ && waitingQuick_->seats[0] != &p) {
+                Room* room = waitingQuick_;
+                waitingQuick_ = nullptr;
+                return pair(*room, p);
+            }
+            return openRoom(p, Origin::Quick, "");
+        case JoinMode::Placed:
+            return joinPlaced(p, m.code);
+        case JoinMode::Code: {
+            auto it = byCode_.find(m.code);
+            if (it != byCode_.end()) return joinPrivate(*it->second, p);
+            if (directory_) return askOwner(p, m.code, false);
+            return openRoom(p, Origin::Private, m.code);
         }
+        case JoinMode::NewPrivate:
+            if (directory_) return p.tries = 0, askOwner(p, unusedCode(), true);
+            return openRoom(p, Origin::Private, unusedCode());
     }
+}
+
+// A room with `p` in its first seat, waiting for the second.
+void RoomServer::openRoom(Player& p, Origin origin, const std::string& code) {
     auto made = std::make_unique<Room>();
-    room = made.get();
+    Room* room = made.get();
     room->id = nextRoom_++;
-    if (m.mode == JoinMode::Code) room->code = m.code;
-    if (m.mode == JoinMode::NewPrivate) {
-        do room->code = newRoomCode();
-        while (byCode_.count(room->code));
-    }
-    if (room->code.empty())
+    room->opened = nowSeconds();
+    if (origin == Origin::Private) {
+        room->code = code;
+        byCode_[code] = room;
+    } else if (origin == Origin::Placed) {
+        room->placedCode = code;
+        placed_[code] = room;
+    } else if (directory_) {
+        room->ticket = true;
+    } else {
         waitingQuick_ = room;
-    else
-        byCode_[room->code] = room;
+    }
     room->seats[0] = &p;
     p.room = room, p.seat = 0;
     rooms_[room->id] = std::move(made);
+    if (origin == Origin::Placed) return;  // the player already waits, and its partner is on the way
     Message waiting = simple(Kind::Waiting);
     waiting.code = room->code;
     send(p, waiting);
+}
+
+void RoomServer::joinPrivate(Room& room, Player& p) {
+    if (room.full()) return send(p, simple(Kind::Refused));  // the reason is RoomFull
+    pair(room, p);
+}
+
+void RoomServer::joinPlaced(Player& p, const std::string& code) {
+    auto it = placed_.find(code);
+    if (it == placed_.end()) return openRoom(p, Origin::Placed, code);
+    Room* room = it->second;
+    placed_.erase(it);
+    room->placedCode.clear();
+    pair(*room, p);
+}
+
+// A placed match whose second player never came (it left, or its server died on the way): the first
+// one waits for a quick match again.
+void RoomServer::requeueStale(double now) {
+    std::vector<Player*> alone;
+    for (auto& [code, room] : placed_)
+        if (now - room->opened >= kPlacedWaitSeconds) alone.push_back(room->seats[0]);
+    for (Player* p : alone) {
+        closeRoom(*p->room);
+        if (directory_) {
+            askQuick(*p);
+        } else if (waitingQuick_) {
+            Room* room = waitingQuick_;
+            waitingQuick_ = nullptr;
+            pair(*room, *p);
+        } else {
+            openRoom(*p, Origin::Quick, "");
+        }
+    }
+}
+
+std::string RoomServer::unusedCode() const {
+    std::string code;
+    do code = newRoomCode();
+    while (byCode_.count(code));
+    return code;
+}
+
+// Asks the directory for the cluster's first waiting player; the code names the match if paired.
+void RoomServer::askQuick(Player& p) {
+    p.pending = true, p.fresh = false;
+    directory_->quick(p.serial, newRoomCode());
+}
+
+// Asks the directory which server holds a private room's code (`fresh`: a new room's).
+void RoomServer::askOwner(Player& p, const std::string& code, bool fresh) {
+    p.pending = true, p.fresh = fresh;
+    directory_->claim(p.serial, code);
+}
+
+RoomServer::Player* RoomServer::find(uint64_t serial) {
+    auto it = players_.find(serial);
+    return it == players_.end() ? nullptr : it->second;
+}
+
+void RoomServer::onDirectory(const Directory::Event& e) {
+    using Type = Directory::Event::Type;
+    Player* p = find(e.serial);
+    // Whether this answers the player's own request (a Place or a Back answers none).
+    bool asked = p && p->pending && e.type != Type::Place && e.type != Type::Back;
+    if (asked) p->pending = false;
+    if (e.type == Type::Failed) {
+        if (!redisDown_) say("the directory is unreachable: new matches are refused until it answers");
+        redisDown_ = true;
+        if (asked) refuseBusy(*p);
+        return;
+    }
+    bool waitingTicket = p && p->room && p->room->ticket && !p->room->full();
+    switch (e.type) {
+        case Type::Queued:
+            if (asked) return openRoom(*p, Origin::Quick, "");
+            if (!waitingTicket) directory_->forgetTicket(e.serial);  // it left meanwhile
+            return;
+        case Type::Paired:
+            if (e.partnerOurs) placeWaiting(e.partner, e);
+            if (asked)
+                place(*p, e);
+            else if (waitingTicket)
+                placeWaiting(e.serial, e);
+            return;
+        case Type::Place:
+            return placeWaiting(e.serial, e);
+        case Type::Owner: {
+            bool ours = e.server == directory_->id();
+            if (!asked) {
+                if (ours && !byCode_.count(e.code)) directory_->releaseCode(e.code);
+                return;
+            }
+            if (!ours) {
+                if (!p->fresh) return moveTo(*p, e.address, JoinMode::Code, e.code);
+                // Another server holds the new code: draw another.
+                if (++p->tries < kFreshCodeTries) return askOwner(*p, unusedCode(), true);
+                return refuseBusy(*p);
+            }
+            auto it = byCode_.find(e.code);
+            if (it != byCode_.end()) return joinPrivate(*it->second, *p);
+            return openRoom(*p, Origin::Private, e.code);
+        }
+        case Type::Back: {
+            say("the directory answers again");
+            redisDown_ = false;
+            // Its quick-match queue may be gone: the players waiting here queue again.
+            for (auto& [id, room] : rooms_)
+                if (room->ticket && !room->full()) directory_->quick(room->seats[0]->serial, newRoomCode());
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// Our player `serial`, waiting in the queue, was paired by the directory. The inbox may bring this
+// before the answer that it was queued: then it is placed at once, and that answer is ignored.
+void RoomServer::placeWaiting(uint64_t serial, const Directory::Event& e) {
+    Player* p = find(serial);
+    if (p && p->pending && !p->fresh && !p->room) {
+        p->pending = false;
+        return place(*p, e);
+    }
+    if (!p || !p->room || !p->room->ticket || p->room->full()) return;  // its partner queues again later
+    p->room->ticket = false;                                            // already out of the queue
+    closeRoom(*p->room);
+    place(*p, e);
+}
+
+void RoomServer::place(Player& p, const Directory::Event& e) {
+    if (e.server == directory_->id()) return joinPlaced(p, e.code);
+    moveTo(p, e.address, JoinMode::Placed, e.code);
+}
+
+// The player's room is on another server: it is told where, and closes this connection itself (or is
+// dropped at the join deadline).
+void RoomServer::moveTo(Player& p, const std::string& address, JoinMode mode, const std::string& code) {
+    ++stats_.moved;
+    p.roomless = nowSeconds();
+    send(p, rooms::moveTo(address, mode, code));
+}
+
+void RoomServer::refuseBusy(Player& p) {
+    Message m = simple(Kind::Refused);
+    m.reason = RefuseReason::Busy;
+    p.roomless = nowSeconds();
+    send(p, m);
 }
 
 void RoomServer::pair(Room& room, Player& second) {
@@ -388,7 +584,12 @@ void RoomServer::closeRoom(Room& room) {
     for (Player* s : room.seats)
         if (s) s->room = nullptr, s->roomless = now;
     if (waitingQuick_ == &room) waitingQuick_ = nullptr;
-    if (!room.code.empty()) byCode_.erase(room.code);
+    if (!room.code.empty()) {
+        byCode_.erase(room.code);
+        if (directory_) directory_->releaseCode(room.code);
+    }
+    if (!room.placedCode.empty()) placed_.erase(room.placedCode);
+    if (room.ticket && room.seats[0]) directory_->forgetTicket(room.seats[0]->serial);
     rooms_.erase(room.id);
 }
 
@@ -413,6 +614,7 @@ void RoomServer::disconnect(Player& p, const char* why) {
 // The peer is gone: its opponent wins by its leaving.
 void RoomServer::forget(Player& p) {
     leaveRoom(p);
+    players_.erase(p.serial);
     p.peer->data = nullptr;
     --stats_.peers;
     delete &p;

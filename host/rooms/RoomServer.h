@@ -1,5 +1,9 @@
 // The room server: pairs players (the first two waiting for a quick match, or two sharing a private
 // room's code), then relays a match between them. It keeps nothing but the live rooms.
+// With a Redis directory it is one server of a cluster: quick matches pair the cluster's first two
+// waiting players and go to its least-loaded server, a private code leads to the server that holds its
+// room, and a player whose room is on another server is told to move there (MoveTo). Matches never
+// touch Redis; when Redis is unreachable, new matchmaking is refused (Refused, Busy).
 // Peers are untrusted: a packet that does not decode, or that does not fit the peer's state, is dropped
 // and counted; a peer that floods or keeps sending bad packets is disconnected. One log line is written
 // per peer that has a packet dropped and per peer that is disconnected for it.
@@ -18,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/rooms/Directory.h"
 #include "host/rooms/RoomProtocol.h"
 
 typedef struct _ENetHost ENetHost;
@@ -35,11 +40,14 @@ public:
         size_t peersPerAddress = 64;                  // for players behind one shared address; at least 1
         uint32_t joinDeadlineMs = 5000;               // a peer in no room is dropped after this long
         uint32_t timeoutMs = 4000;                    // a silent peer is gone after this long
+        std::string redis;                            // "IP:PORT" of the cluster's Redis; empty: alone
+        std::string announce;                         // "IP:PORT" players are sent to; default: bound one
         std::function<void(const std::string&)> log;  // default: standard error
     };
     struct Stats {
         uint64_t received = 0, relayed = 0, dropped = 0, disconnected = 0;
         uint64_t unjoined = 0;  // peers dropped for not joining by the deadline, connected or not
+        uint64_t moved = 0;     // players sent to another server of the cluster
         size_t peers = 0, rooms = 0;
     };
 
@@ -80,7 +88,21 @@ private:
     void handle(const ENetEvent& e);
     void receive(Player& p, const uint8_t* data, size_t size);
     void act(Player& p, const Message& m);
+    enum class Origin { Quick, Private, Placed };
     void joinRoom(Player& p, const Message& m);
+    void openRoom(Player& p, Origin origin, const std::string& code);
+    void joinPrivate(Room& room, Player& p);
+    void joinPlaced(Player& p, const std::string& code);
+    void requeueStale(double now);
+    void askQuick(Player& p);
+    void askOwner(Player& p, const std::string& code, bool fresh);
+    void onDirectory(const Directory::Event& e);
+    void placeWaiting(uint64_t serial, const Directory::Event& e);
+    void place(Player& p, const Directory::Event& e);
+    void moveTo(Player& p, const std::string& address, JoinMode mode, const std::string& code);
+    void refuseBusy(Player& p);
+    Player* find(uint64_t serial);
+    std::string unusedCode() const;
     void pair(Room& room, Player& second);
     void sendMatched(Room& room);
     void leaveRoom(Player& p);
@@ -109,6 +131,11 @@ private:
     double nextSweep_ = 0;
     std::map<std::string, Room*> byCode_;
     Room* waitingQuick_ = nullptr;
+    std::map<std::string, Room*> placed_;  // half-full rooms of placed quick matches, by code
+    std::unordered_map<uint64_t, Player*> players_;
+    uint64_t nextSerial_ = 1;
+    std::unique_ptr<Directory> directory_;
+    bool redisDown_ = false;
     uint64_t nextRoom_ = 1;
     std::mt19937 stageRandom_;
 };

@@ -18,11 +18,14 @@ void onSignal(int) {
 
 const char* kUsage =
     "usage: celloma-rooms [--address IP] [--port N] [--max-peers N] [--peers-per-address N]\n"
-    "                     [--join-deadline-ms N] [--timeout-ms N]\n"
+    "                     [--join-deadline-ms N] [--timeout-ms N] [--redis IP:PORT [--announce IP:PORT]]\n"
     "Serves quick matches and private rooms on UDP (default 127.0.0.1:7797). Port 0 takes any free\n"
     "port; the port in use is printed as \"listening on IP:PORT\". At most --max-peers connections\n"
     "(4095), --peers-per-address from one address (64); a peer in no room is dropped after\n"
-    "--join-deadline-ms (5000), a silent one after --timeout-ms (4000).\n";
+    "--join-deadline-ms (5000), a silent one after --timeout-ms (4000).\n"
+    "With --redis it joins the cluster of room servers sharing that Redis: quick matches and private\n"
+    "codes span the cluster, and players are sent to this server at --announce (default: the address\n"
+    "and port it listens on).\n";
 
 bool number(const char* text, unsigned long low, unsigned long high, unsigned long& out) {
     char* end = nullptr;
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
             config.joinDeadlineMs = uint32_t(v), ++i;
         } else if (a == "--timeout-ms" && hasValue && number(argv[i + 1], 500, 60000, v)) {
             config.timeoutMs = uint32_t(v), ++i;
+        } else if (a == "--redis" && hasValue) {
+            config.redis = argv[++i];
+        } else if (a == "--announce" && hasValue) {
+            config.announce = argv[++i];
         } else {
             std::fprintf(stderr, "celloma-rooms: bad option '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "celloma-rooms: %s\n", why.c_str());
         return 1;
     }
+    // A Redis connection that breaks must fail a write, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("celloma-rooms: listening on %s:%u\n", config.address.c_str(), unsigned(server.port()));
@@ -72,9 +81,8 @@ int main(int argc, char** argv) {
     auto s = server.stats();
     std::printf(
         "celloma-rooms: stopped; %llu received, %llu relayed, %llu dropped, %llu disconnected, %llu not "
-        "joined "
-        "in time\n",
+        "joined in time, %llu moved to another server\n",
         (unsigned long long)s.received, (unsigned long long)s.relayed, (unsigned long long)s.dropped,
-        (unsigned long long)s.disconnected, (unsigned long long)s.unjoined);
+        (unsigned long long)s.disconnected, (unsigned long long)s.unjoined, (unsigned long long)s.moved);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "host/LocaleChoice.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
+#include "support/RedisServer.h"
 #include "support/RoomPeer.h"
 
 namespace {
@@ -131,6 +132,46 @@ TEST_F(MatchProcess, AFullMatchThenARematchFromBothResultScreens) {
     std::string bl = b.letters();
     EXPECT_GE(std::count(bl.begin(), bl.end(), 'i'), 15);
     EXPECT_EQ(std::count(bl.begin(), bl.end(), 'z'), 3);
+}
+
+// Two servers sharing a Redis: each game reaches a different one, and the host follows the move to
+// the server holding the match without the game seeing anything but a quick match.
+TEST_F(MatchProcess, GamesOnTwoServersOfAClusterPlayAQuickMatch) {
+    testing_support::RedisServer redis(dir_);
+    std::string why;
+    bool started = redis.start(why);
+    testing_support::RedisServer::requireOrSkip(started, why);
+    if (!started) return;
+    std::unique_ptr<RoomsProcess> servers[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string d = dir_ + "/server" + std::to_string(i);
+        std::filesystem::create_directories(d);
+        servers[i] = std::make_unique<RoomsProcess>(
+            d, std::vector<std::string>{"--timeout-ms", "2000", "--redis", redis.address()});
+        ASSERT_GT(servers[i]->port(), 0) << servers[i]->process().err();
+    }
+    Game a(dir_, "a",
+           std::string(kToMainMenu) + "versus quick\n" + kConnected + kStarted +
+               "realwait 1\nsolve\nsolve\nsolve\n" + kResult + "realwait 1\nshot cluster_won.png\n",
+           servers[0]->address());
+    ASSERT_TRUE(testing_support::eventually([&] { return a.logged("host", "roomWaiting"); }, 60s));
+    Game b(dir_, "b",
+           std::string(kToMainMenu) + "versus quick\n" + kConnected + kStarted +
+               "waitfor entry setGooPlayMessage z 3 60\n" + kResult + "realwait 1\n",
+           servers[1]->address());
+    EXPECT_EQ(a.finish(), 0) << a.err();
+    EXPECT_EQ(b.finish(), 0) << b.err();
+    EXPECT_EQ(a.record("multiwin"), 1);
+    EXPECT_EQ(b.record("multilose"), 1);
+    // One of them moved; the game saw a plain quick match: no room code, "c" then "s".
+    EXPECT_EQ(int(a.logged("host", "roomMoved")) + int(b.logged("host", "roomMoved")), 1);
+    for (const Game* g : {&a, &b}) {
+        EXPECT_EQ(g->letters().substr(0, 2), "cs") << g->letters();
+        for (auto& w : linesOf(g->log(), "host", "roomWaiting")) EXPECT_EQ(w[0].asString(), "");
+    }
+    auto names = linesOf(b.log(), "entry", "setGooPlayOppName");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0][0].asString().rfind("Player ", 0), 0u);
 }
 
 TEST_F(MatchProcess, AKilledOpponentLosesToThePlayerStillThere) {

@@ -22,6 +22,9 @@ TEST(RoomProtocol, EveryMessageSurvivesTheWire) {
         join(JoinMode::Quick, "", std::string(kNameMax, 'n'), "KR", 0, 0),
         join(JoinMode::NewPrivate, "", "", "", 1, 2),
         join(JoinMode::Code, "7KQ2M9X", "Bo", "se", 5, 6),
+        join(JoinMode::Placed, "7KQ2M9X", "Bo", "se", 5, 6),
+        moveTo("127.0.0.1:7797", JoinMode::Placed, "7KQ2M9X"),
+        moveTo("255.255.255.255:65535", JoinMode::Code, "0000000"),
         simple(Kind::Ready),
         simple(Kind::Leave),
         simple(Kind::Rematch),
@@ -49,6 +52,9 @@ TEST(RoomProtocol, EveryMessageSurvivesTheWire) {
         EXPECT_EQ(back->k, m.k);
         EXPECT_EQ(back->wins, m.wins);
         EXPECT_EQ(back->stages[2], m.stages[2]);
+        EXPECT_EQ(back->address, m.address);
+        EXPECT_EQ(back->code, m.code);
+        EXPECT_EQ(back->mode, m.mode);
     }
 }
 
@@ -82,7 +88,16 @@ TEST(RoomProtocol, OutOfRangeTruncatedAndForeignPacketsDoNotDecode) {
         {"three-letter country", encode(joinAs("a", "kor"))},
         {"digits as country", encode(joinAs("a", "k1"))},
         {"control character in name", encode(joinAs("a\nb", "kr"))},
-        {"join mode 3", {uint8_t(Kind::Join), 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"placed join without a code", {uint8_t(Kind::Join), 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"join mode 4", {uint8_t(Kind::Join), 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"move to a host name", encode(moveTo("rooms.example:7797", JoinMode::Code, "7KQ2M9X"))},
+        {"move to port 0", encode(moveTo("127.0.0.1:0", JoinMode::Code, "7KQ2M9X"))},
+        {"move to no port", encode(moveTo("127.0.0.1", JoinMode::Code, "7KQ2M9X"))},
+        {"move to port 70000", encode(moveTo("127.0.0.1:70000", JoinMode::Code, "7KQ2M9X"))},
+        {"move to a quick join", encode(moveTo("127.0.0.1:7797", JoinMode::Quick, "7KQ2M9X"))},
+        {"move without a code", encode(moveTo("127.0.0.1:7797", JoinMode::Placed, ""))},
+        {"move with a long address",
+         encode(moveTo("127.0.0.1:7797" + std::string(10, '0'), JoinMode::Code, "7KQ2M9X"))},
         {"code on a quick match", encode(codeOnQuick)},
         {"code not normalized", encode(lowerCode)},
         {"stage past the last", encode(badStage)},
