@@ -178,6 +178,7 @@ int launch(const std::vector<std::string>& args, const std::string& executable, 
     if (o.headless) {
         auto p = std::make_unique<engine::HeadlessPlatform>(o.width ? o.width : kHeadlessWidth,
                                                             o.height ? o.height : kHeadlessHeight);
+        if (o.plainSdl) p->setDirectDraw(false);
         headless = p.get();
         platform = std::move(p);
     } else {

@@ -49,6 +49,8 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
         ->group(kDriver);
     app.add_flag("--host-manual", o.hostManual, "the host sends nothing by itself; host lines do")
         ->group(kDriver);
+    app.add_flag("--plain-sdl", o.plainSdl, "draw the screen through SDL alone (the same pixels, slower)")
+        ->group(kDriver);
     app.add_option("--data", o.data, "the player's data folder")->option_text("DIR")->group(kBoth);
     app.add_option("--assets", o.assets, "the game's assets folder")->option_text("DIR")->group(kBoth);
     app.add_option("--cloud", o.cloud, "the host's cloud-save folder")->option_text("DIR")->group(kBoth);

@@ -12,6 +12,7 @@ struct Options {
     std::optional<std::string> country;  // two letters; otherwise from the locale
     std::optional<int> lang;             // the game's language index; otherwise from the locale
     bool hostManual = false;             // the host sends nothing by itself (a script does)
+    bool plainSdl = false;               // the headless screen drawn through SDL alone
     bool resetConsent = false;           // forget the consent answer and the terms agreement first
     std::optional<unsigned> seed;
     std::optional<std::string> date;  // YYYY-MM-DD

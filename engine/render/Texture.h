@@ -30,6 +30,8 @@ public:
         finish_ = nullptr;
         f();
     }
+    // Called when the texture dies: whoever keeps something of it lets go.
+    void setOnRelease(std::function<void()> release) { release_ = std::move(release); }
 
 private:
     friend class Renderer;
@@ -40,17 +42,9 @@ private:
     bool target_;
     std::string path_;
     OpaqueMask opaque_;
-    struct Region {  // texels read back once, for drawing straight into the software screen
-        int x, y, w, h;
-        bool premultiplied;
-        std::vector<uint32_t> pixels;
-    };
-    std::vector<Region> regions_;
-    // The software renderer's own memory of the texture's texels (pitch in pixels), or null.
-    const uint32_t* texels_ = nullptr;
-    int texelPitch_ = 0;
-    std::vector<uint8_t> staging_;  // pixels on their way into a GPU texture
+    std::vector<uint32_t> staging_;  // pixels on their way into the backend texture
     std::function<void()> finish_;
+    std::function<void()> release_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "engine/base/JsonText.h"
@@ -78,6 +79,13 @@ bool readFrame(const Json::Value& f, const Texture& tex, Rect& rect, Insets& in)
 
 }  // namespace
 
+std::string languageVariantPath(const std::string& code, const std::string& path) {
+    if (code.empty() || code == "en" || path.empty() || path.front() == '/') return {};
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return {};
+    return "lang/" + code + "/" + path;
+}
+
 std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
     const std::vector<std::string>& listPaths) {
     std::vector<std::string> images;
@@ -94,10 +102,18 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
+    if (!loadList(listPath, frames_)) return false;
+    baseLists_.push_back(listPath);
+    if (!language_.empty()) loadVariants({listPath});
+    return true;
+}
+
+bool SpriteFrameCache::loadList(const std::string& listPath,
+                                std::map<std::string, RefPtr<SpriteFrame>>& into) {
     Json::Value doc;
     std::string image;
     if (!readList(listPath, doc, image)) return false;
-    RefPtr<Texture> tex = Engine::get().textures().addImage(image);
+    RefPtr<Texture> tex = Engine::get().textures().addImage(image, false);
     if (!tex) return false;
     const Json::Value& frames = doc["frames"];
     for (const auto& name : frames.getMemberNames()) {
@@ -107,12 +123,49 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
             logLine("engine", "sheet %s: frame %s skipped", listPath.c_str(), name.c_str());
             continue;
         }
-        frames_[name] = make<SpriteFrame>(tex, rect, name, in);
+        into[name] = make<SpriteFrame>(tex, rect, name, in);
     }
     return true;
 }
 
+void SpriteFrameCache::loadVariants(const std::vector<std::string>& baseLists) {
+    FileUtils& files = Engine::get().files();
+    std::vector<std::string> lists, images;
+    for (const auto& base : baseLists) {
+        std::string path = languageVariantPath(language_, base);
+        if (path.empty() || !files.isFileExist(path)) continue;  // this sheet has no worded frames
+        Json::Value doc;
+        std::string image;
+        if (!readList(path, doc, image)) {
+            logLine("engine", "language sheet %s is unusable", path.c_str());
+            continue;
+        }
+        lists.push_back(path);
+        images.push_back(image);
+    }
+    Engine::get().textures().loadInBackground(images);
+    for (const auto& path : lists)
+        if (!loadList(path, variant_)) logLine("engine", "language sheet %s is unusable", path.c_str());
+}
+
+void SpriteFrameCache::setLanguage(const std::string& code) {
+    const std::string lang = code == "en" ? std::string() : code;
+    Engine::get().textures().setLanguage(lang);
+    if (lang == language_) return;
+    language_ = lang;
+    variant_.clear();
+    loadVariants(baseLists_);
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    variant_.clear();
+    baseLists_.clear();
+}
+
 RefPtr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto v = variant_.find(name);
+    if (v != variant_.end()) return v->second;
     auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second;
 }

@@ -1,4 +1,6 @@
 // Sheet frames by name. A sheet is a frame list (JSON) beside its PNG; see docs/sprite-sheets.md.
+// A language may give some frames their own pictures: a variant sheet at lang/CODE/ + the base list's
+// path holds only those frames, under the same names; a name is looked up there first.
 #pragma once
 
 #include <map>
@@ -19,10 +21,27 @@ public:
     RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
     bool hasFrame(const std::string& name) const { return frames_.count(name) > 0; }
     size_t size() const { return frames_.size(); }
-    void removeAll() { frames_.clear(); }
+    void removeAll();
+
+    // Switches to the variant sheets of a language (a code such as "de"; empty or "en": the base
+    // sheets alone) for every base sheet loaded so far and later, and tells the texture cache the same
+    // for plain images. Frames already handed out stay as they are; later look-ups get the new ones.
+    void setLanguage(const std::string& code);
+    const std::string& language() const { return language_; }
 
 private:
+    // Loads the frames of one list into `into`; false when the list or its image is unusable.
+    bool loadList(const std::string& listPath, std::map<std::string, RefPtr<SpriteFrame>>& into);
+    void loadVariants(const std::vector<std::string>& baseLists);
+
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, RefPtr<SpriteFrame>> variant_;  // the current language's own frames
+    std::vector<std::string> baseLists_;                  // every base list loaded, in order
+    std::string language_;
 };
+
+// The path of a language's variant of an asset path: lang/CODE/PATH; empty for the base language
+// ("" or "en") and for paths that are not asset names (absolute).
+std::string languageVariantPath(const std::string& code, const std::string& path);
 
 }  // namespace engine

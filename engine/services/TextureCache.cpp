@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
+#include "engine/services/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -17,8 +18,26 @@ TextureCache::~TextureCache() {
         if (p.job.valid()) p.job.wait();
 }
 
-RefPtr<Texture> TextureCache::addImage(const std::string& path) {
-    std::string full = Engine::get().files().fullPathForFilename(path);
+void TextureCache::setLanguage(const std::string& code) {
+    if (code == language_) return;
+    language_ = code;
+    resolved_.clear();
+}
+
+std::string TextureCache::resolve(const std::string& path, bool ownLanguage) {
+    FileUtils& files = Engine::get().files();
+    if (language_.empty() || !ownLanguage) return files.fullPathForFilename(path);
+    auto it = resolved_.find(path);
+    if (it != resolved_.end()) return it->second;
+    const std::string variant = languageVariantPath(language_, path);
+    std::string full =
+        files.fullPathForFilename(!variant.empty() && files.isFileExist(variant) ? variant : path);
+    resolved_[path] = full;
+    return full;
+}
+
+RefPtr<Texture> TextureCache::addImage(const std::string& path, bool ownLanguage) {
+    std::string full = resolve(path, ownLanguage);
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second;
     Renderer* r = Engine::get().renderer();
@@ -33,13 +52,13 @@ void TextureCache::loadInBackground(const std::vector<std::string>& paths) {
     Renderer* r = Engine::get().renderer();
     if (!r) return;
     for (const auto& path : paths) {
-        std::string full = Engine::get().files().fullPathForFilename(path);
+        std::string full = resolve(path, false);
         if (textures_.count(full)) continue;
         int w, h;
         RefPtr<Texture> tex;
         if (readPngSize(full, w, h)) tex = r->createPendingTexture(w, h, path);
         if (!tex) {
-            addImage(path);
+            addImage(path, false);
             continue;
         }
         textures_[full] = tex;
@@ -98,7 +117,7 @@ void TextureCache::finishReady(bool wait) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
-    std::string full = Engine::get().files().fullPathForFilename(path);
+    std::string full = resolve(path, true);
     finish(full);
     textures_.erase(full);
 }

@@ -13,10 +13,11 @@
 #include "game/app/hSound.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/PopupLayer.h"
+#include "game/menus/TitleWord.h"
 #include "game/net/hNetworkManager.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameFit.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/SelectScene.h"
@@ -82,11 +83,7 @@ constexpr Decor kDecor[] = {
     {"mainani.png", {6, 360}, 2},   {"mainani.png", {216, 143}, 1},  {"mainani.png", {687, 107}, 2},
 };
 
-// The title word's letters, left to right; each hops in turn.
-constexpr const char* kTitleLetters[] = {"etc/title_c.png", "etc/title_e.png", "etc/title_l.png",
-                                         "etc/title_l.png", "etc/title_t.png", "etc/title_a.png",
-                                         "etc/title_l.png", "etc/title_e.png"};
-constexpr float kLetterX[] = {121, 188, 254, 322, 387, 450, 519, 593};
+constexpr float kLetterX[menus::kTitleTiles] = {121, 188, 254, 322, 387, 450, 519, 593};
 constexpr float kLetterY = 956;
 constexpr float kHopStep = 0.35f, kHopHalf = 0.175f, kHopHeight = 30, kHopCycle = 3.5f;
 constexpr Vec2 kLanguageTitleAt{555, 1055}, kSubtitleAt{380, 866};
@@ -186,8 +183,8 @@ void MainScene::mainAnimation() {
     addChild(title, kTitleZ);
 
     // Every letter's cycle lasts kHopCycle, so the hops keep running left to right.
-    for (int k = 1; k <= 8; ++k) {
-        auto letter = imageSprite(kTitleLetters[k - 1], true);
+    for (int k = 1; k <= menus::kTitleTiles; ++k) {
+        auto letter = imageSprite(menus::kTitleTileFiles[k - 1], true);
         letter->setPosition(kLetterX[k - 1], kLetterY);
         addChild(letter, kTitleZ);
         float lead = kHopStep * float(k);
@@ -283,9 +280,11 @@ bool MainScene::savedGameToOffer() {
     savedgame::settle();
     const savedgame::Record saved = savedgame::record();
     if (saved.mode == hGamehandler::kNone) return false;
-    if (savedgame::usable(saved)) return true;
-    savedgame::drop();  // a record no board can continue: as if none were kept
-    return false;
+    if (!savedgame::usable(saved)) {
+        savedgame::drop();  // a record no board can continue: as if none were kept
+        return false;
+    }
+    return savedgame::fitsItsPuzzle();
 }
 
 void MainScene::startClassic(int mode) {

@@ -11,6 +11,7 @@
 #include "game/consent/GdprManager.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayParts.h"
+#include "game/menus/TitleWord.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
@@ -98,6 +99,8 @@ constexpr float kUuidMaxWidth = 214;
 constexpr Vec2 kVersionAt{360, 88};
 constexpr const char* kConsentButton = "res/gdpr/bt_option_gdpr.png";  // a file, not a sheet frame
 constexpr Vec2 kConsentButtonAt{360, 784};
+// Where the consent button is not shown, the name's title tiles fill its place, small and side by side.
+constexpr float kNameTileScale = 0.6f, kNameTileStep = 44;
 
 hDataManager* store() {
     return hDataManager::SharedInstance();
@@ -203,6 +206,16 @@ void PopupLayer::createPopupOption() {
         auto consent = Sprite::create(kConsentButton);
         consent->setPosition(kConsentButtonAt);
         addBtn(addChild(consent, kButtonZ), TAG_CONSENT);
+    } else {
+        for (int i = 0; i < menus::kTitleTiles; ++i) {
+            auto tile = Sprite::create(menus::kTitleTileFiles[i]);
+            if (!tile) continue;
+            tile->setScale(kNameTileScale);
+            tile->setPosition(
+                kConsentButtonAt.x + (float(i) - (menus::kTitleTiles - 1) / 2.0f) * kNameTileStep,
+                kConsentButtonAt.y);
+            addChild(tile, kTitleZ);
+        }
     }
 
     // The player's id, printed on the reward button.

@@ -42,8 +42,8 @@ constexpr const char* kCardFont = "Ariel";
 constexpr float kCardFontSize = 15;
 constexpr float kCardFlagDx = -55, kCardNameDx = 42, kCardRecordDy = -45;
 // Names longer than these widths are cut short with an ellipsis, so that they stay on their card or
-// banner clear of the flag.
-constexpr float kCardNameWidth = 110, kTopNameWidth = 140;
+// banner clear of the flag and of the banner's rounded end (the top banner's rim is at x 704).
+constexpr float kCardNameWidth = 96, kTopNameWidth = 112;
 constexpr const char* kEllipsis = "\u2026";
 
 // The top bar.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/HostCalls.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "game/menus/MessageTable.h"
 #include "game/net/StringSplit.h"
 #include "game/puzzle/hGamehandler.h"
@@ -163,6 +164,7 @@ void hNetworkManager::loadNotice() {
     noticeFontSize = kNoticeFontSize;
     const MessageLanguage& language = messageLanguage(languageIndex);
     languageCode = language.code;
+    engine::Engine::get().frames().setLanguage(languageCode);  // screens built from now on
     noticeTexts.clear();  // a later report replaces the texts
     for (int i = 0; i < kNoticeTextCount; ++i) noticeTexts.emplace_back(language.messages[i]);
     for (int i = kNoticeTextCount; i < kMessageCount; ++i)

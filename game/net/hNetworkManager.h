@@ -54,7 +54,8 @@ public:
     // One letter and its argument bytes; a message shorter than its letter needs is ignored.
     void ReceiveGooglePlayMsg(const int8_t* bytes, size_t length);
 
-    // Chooses the language by languageIndex, keeps its notice texts and sends the host's texts.
+    // Chooses the language by languageIndex, keeps its notice texts, sends the host's texts and has
+    // the engine draw that language's pictures from the next screen on.
     void loadNotice();
     // Notice text i; an empty text for an index the texts do not hold.
     const char* getNotice(int i) const;

@@ -9,7 +9,7 @@
 #include "game/menus/PopupLayer.h"
 #include "game/net/hNetworkManager.h"
 #include "game/puzzle/GameUIShared.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameFit.h"
 #include "game/puzzle/core/LineRules.h"
 #include "game/puzzle/hGamehandler.h"
 #include "game/store/hDataManager.h"
@@ -22,6 +22,14 @@ namespace {
 constexpr const char* kMusic = "and_sound/ingame_bgm.ogg";
 constexpr float kTimerInterval = 1.0f;
 constexpr int kZPopup = 8;
+
+// Whether the stored saved game is the one of the board being built.
+bool savedIsThisBoard() {
+    const savedgame::Record saved = savedgame::record();
+    const hGamehandler* gh = hGamehandler::SharedInstance();
+    return saved.mode != hGamehandler::kNone && saved.mode == gh->gameMode &&
+           (saved.mode == hGamehandler::kChallenge || saved.stage == gh->stageNum);
+}
 
 // Auto-repeat of a held arrow: the wait before each further move, then the steady rate.
 constexpr float kRepeatDelays[] = {0.2f, 0.14f, 0.08f, 0.03f};
@@ -41,6 +49,8 @@ GameUI::~GameUI() {
 bool GameUI::init() {
     if (!Layer::init()) return false;
     savedgame::settle();
+    // Before the puzzle loads, so that a dropped challenge gives a fresh puzzle.
+    if (savedIsThisBoard()) savedgame::fitsItsPuzzle();
     loadQuestion(false);
     createBoard();
     padButtons.clear();
@@ -48,12 +58,9 @@ bool GameUI::init() {
     padType = hDataManager::SharedInstance()->loadGameData(GAME_PAD);
     buildPad(padType);
     cellLayer = addChild(emptySprite(), kZCells);
-    const savedgame::Record saved = savedgame::record();
-    const hGamehandler* gh = hGamehandler::SharedInstance();
-    const bool thisBoard =
-        saved.mode == gh->gameMode && (saved.mode == hGamehandler::kChallenge || saved.stage == gh->stageNum);
-    keepsOtherSave_ = saved.mode != 0 && !thisBoard;
-    if (saved.mode != 0 && thisBoard) gameFileRead();
+    const bool thisBoard = savedIsThisBoard();
+    keepsOtherSave_ = savedgame::record().mode != hGamehandler::kNone && !thisBoard;
+    if (thisBoard) gameFileRead();
     scheduleUpdate();
     if (hGamehandler::SharedInstance()->gameMode != hGamehandler::kVersus)
         schedule([this](float dt) { timer(dt); }, kTimerInterval, "timer");

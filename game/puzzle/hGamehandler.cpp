@@ -7,22 +7,17 @@
 #include "engine/core/Engine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameFit.h"
+#include "game/puzzle/core/SavedBoardFit.h"
 #include "game/store/hDataManager.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kBlock = 5;
-constexpr int kChallengeSize = 20, kChallengeFill = 19;
+constexpr int kChallengeFill = 19;
 constexpr int kVersusSize = 5, kVersusFill = 15;
 
-std::string classicAsset(int mode, int stage) {
-    static const char* const kFormats[] = {"Easy/Easy%d", "Normal/Normal%d", "Hard/Hard%d"};
-    char name[64];
-    std::snprintf(name, sizeof name, kFormats[mode - hGamehandler::kEasy], stage);
-    return name;
-}
 }  // namespace
 
 hGamehandler* hGamehandler::SharedInstance() {
@@ -37,34 +32,31 @@ int hGamehandler::specialKindIndex(int size, int cut) {
     return -1;
 }
 
-bool hGamehandler::playablePuzzle(const std::string& text) {
-    bool filled = false;
-    for (char c : text) {
-        if (c != '0' && c != '1') return false;
-        filled = filled || c == '1';
-    }
-    for (int n : {5, 10, 15, 20})
-        if (text.size() == size_t(n * n)) return filled;
-    return false;
+std::string hGamehandler::classicQuestion(int mode, int stage) {
+    static const char* const kFormats[] = {"Easy/Easy%d", "Normal/Normal%d", "Hard/Hard%d"};
+    if (mode < kEasy || mode > kHard) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, kFormats[mode - kEasy], stage);
+    return Engine::get().files().getStringFromFile(name);
 }
 
 std::string hGamehandler::loadQuestion(int stage) {
-    auto& files = Engine::get().files();
     switch (gameMode) {
         case kEasy:
         case kNormal:
         case kHard:
-            return files.getStringFromFile(classicAsset(gameMode, stage));
+            return classicQuestion(gameMode, stage);
         case kSpecial:
             return loadSpecial(specialSize, specialCut, specialPack, specialPiece);
         case kChallenge: {
             savedgame::settle();
-            if (savedgame::record().mode != kChallenge) return createData(kChallengeSize, kChallengeFill);
-            std::string text = savedgame::challengeText();
-            text = text.substr(0, text.find('\0'));
-            if (playablePuzzle(text)) return text;
+            const savedgame::Record saved = savedgame::record();
+            if (saved.mode != kChallenge) return createData(kChallengeSize, kChallengeFill);
+            const std::string text = savedgame::puzzleOf(saved);
+            const puzzle::Fit fit = puzzle::puzzleFit(text, kChallengeSize);
+            if (fit == puzzle::Fit::kFits) return text;
             // Unusable: the saved challenge goes and a fresh one starts.
-            savedgame::drop();
+            savedgame::dropBecause(puzzle::fitText(fit));
             return createData(kChallengeSize, kChallengeFill);
         }
         case kVersus:

@@ -20,6 +20,8 @@ public:
     static constexpr std::array<int, kSpecialKinds> specialPackTable = {3, 7, 4, 5, 2, 3, 4, 7, 2, 3, 4, 116};
     static constexpr int kSpecialSizes[3] = {10, 15, 20};
     static constexpr int kFirstCut = 2;
+    // The challenge's board size.
+    static constexpr int kChallengeSize = 20;
 
     static hGamehandler* SharedInstance();
 
@@ -48,9 +50,8 @@ public:
     std::string loadQuestion(int stage);
     // A random definition of size n with k filled cells in every 5 × 5 block.
     std::string createData(int n, int k);
-    // A puzzle definition a board can be built from: 25, 100, 225 or 400 characters '0' and '1', one '1'
-    // at least.
-    static bool playablePuzzle(const std::string& text);
+    // The definition of a classic stage: the asset "Easy/Easy%d", "Normal/Normal%d" or "Hard/Hard%d".
+    static std::string classicQuestion(int mode, int stage);
     // One special piece: the asset "Special/size_cut/pack_piece".
     std::string loadSpecial(int size, int cut, int pack, int piece);
     // Sets blackCheck: 1 when some pixel's first channel is not 0, 2 when none is or the file is unreadable.

@@ -46,7 +46,8 @@ constexpr uint16_t kStageMax = 207;
 constexpr size_t kPacketMax = 1 + 1 + 1 + kCodeLength + 1 + kNameMax + 1 + kCountryLength + 4 + 4;
 constexpr uint16_t kDefaultPort = 7797;
 // What ENet itself accepts from a peer before a packet reaches the decoder (its defaults are 32 MB):
-// big enough that oversized packets are still seen and counted, small enough to cost nothing.
+// big enough that packets a little oversized still reach the decoder, small enough to cost nothing.
+// ENet refuses longer ones without a word; the server finds them in the raw datagrams and counts them.
 constexpr size_t kEnetPacketMax = 1024, kEnetWaitingMax = 64 * 1024;
 // A peer may send this many packets at once and this many a second on average.
 constexpr double kFloodBurst = 120, kFloodPerSecond = 60;

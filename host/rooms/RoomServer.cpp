@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 #include "host/rooms/Enet.h"
+#include "host/rooms/EnetDatagram.h"
 
 namespace rooms {
 
@@ -14,16 +16,29 @@ namespace {
 
 constexpr uint8_t kChannel = 0;
 constexpr size_t kChannels = 1;
+// How often slots are looked over for peers past the join deadline and addresses at their limit.
+constexpr double kSweepSeconds = 0.1;
+// An address that holds nothing is forgotten after this long, and its lines may be written again.
+constexpr double kForgetSeconds = 60;
+
+// The server whose host is being serviced on this thread: ENet's datagram callback knows only the host.
+thread_local RoomServer* tServicing = nullptr;
 
 double nowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string addressText(const ENetAddress& a) {
+std::string ipText(uint32_t host) {
+    ENetAddress a{};
+    a.host = host;
     char ip[64] = "?";
     enet_address_get_host_ip(&a, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(a.port);
+    return ip;
+}
+
+std::string addressText(const ENetAddress& a) {
+    return ipText(a.host) + ":" + std::to_string(a.port);
 }
 
 // ENet is set up once per process, for every server and client in it.
@@ -51,6 +66,8 @@ struct RoomServer::Player {
     int seat = 0;
     double tokens = kFloodBurst, refilled = 0;
     unsigned dropped = 0;
+    double roomless = 0;              // since when the peer is in no room
+    std::vector<uint64_t> oversized;  // the packets ENet refused as too long, each counted once
 };
 
 struct RoomServer::Room {
@@ -86,6 +103,10 @@ bool RoomServer::open(const Config& config, std::string& why) {
     if (!host_) return why = "cannot bind " + config_.address + ":" + std::to_string(config_.port), false;
     host_->maximumPacketSize = kEnetPacketMax;
     host_->maximumWaitingData = kEnetWaitingMax;
+    // ENet refuses a connect from an address that holds this many peers already, connecting or not.
+    host_->duplicatePeers = std::max<size_t>(1, config_.peersPerAddress);
+    host_->intercept = &RoomServer::onDatagram;
+    connecting_.assign(host_->peerCount, Connecting{});
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
     return true;
@@ -93,12 +114,112 @@ bool RoomServer::open(const Config& config, std::string& why) {
 
 void RoomServer::serviceOnce(uint32_t waitMs) {
     ENetEvent e;
+    tServicing = this;
     int got = enet_host_service(host_, &e, waitMs);
     while (got > 0) {
         handle(e);
         got = enet_host_check_events(host_, &e);
     }
+    tServicing = nullptr;
+    dropOversized();
+    double now = nowSeconds();
+    if (now >= nextSweep_) {
+        sweep(now);
+        nextSweep_ = now + kSweepSeconds;
+    }
     enet_host_flush(host_);
+}
+
+// Every datagram, before ENet reads it: ENet drops a packet over its limit without a word, so the
+// server looks for one here. The peer is dropped after the service call, not inside ENet's loop.
+int RoomServer::onDatagram(ENetHost* host, ENetEvent*) {
+    if (tServicing && tServicing->host_ == host) tServicing->inspect(*host);
+    return 0;  // ENet goes on to read the datagram itself
+}
+
+void RoomServer::inspect(const ENetHost& host) {
+    auto found = findOversized(host.receivedData, host.receivedDataLength, host.maximumPacketSize);
+    if (!found || found->peerId >= host.peerCount) return;
+    ENetPeer* peer = &host.peers[found->peerId];
+    bool fromPeer =
+        peer->state != ENET_PEER_STATE_DISCONNECTED && peer->address.host == host.receivedAddress.host &&
+        peer->address.port == host.receivedAddress.port &&
+        (peer->outgoingPeerID >= ENET_PROTOCOL_MAXIMUM_PEER_ID || found->session == peer->incomingSessionID);
+    // The peer may not have a player yet: the same datagram can complete its connect.
+    if (fromPeer) oversized_.push_back({peer, peer->connectID, found->key});
+}
+
+void RoomServer::dropOversized() {
+    for (const Oversized& o : oversized_) {
+        auto* p = static_cast<Player*>(o.peer->data);
+        if (!p || o.peer->connectID != o.connectId) continue;
+        if (std::find(p->oversized.begin(), p->oversized.end(), o.key) != p->oversized.end()) continue;
+        p->oversized.push_back(o.key);  // at most kDroppedMax: the peer is disconnected then
+        ++stats_.received;
+        drop(*p, "an oversized packet");
+    }
+    oversized_.clear();
+}
+
+// Drops the connects never acknowledged and the peers in no room past the deadline, and notes the
+// addresses at their limit.
+void RoomServer::sweep(double now) {
+    double deadline = config_.joinDeadlineMs / 1000.0;
+    for (auto& [host, a] : addresses_) a.held = 0;
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer* peer = &host_->peers[i];
+        Connecting& c = connecting_[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            c = Connecting{};
+            continue;
+        }
+        uint32_t host = peer->address.host;
+        if (peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+            if (c.since < 0 || c.connectId != peer->connectID) {
+                c = Connecting{peer->connectID, now};
+            } else if (now - c.since >= deadline) {
+                enet_peer_reset(peer);  // never connected: no event, nothing to tell
+                c = Connecting{};
+                dropUnjoined(host, now);
+                continue;
+            }
+        } else {
+            c = Connecting{};
+            auto* p = static_cast<Player*>(peer->data);
+            if (p && !p->room && now - p->roomless >= deadline) {
+                forget(*p);
+                enet_peer_disconnect_now(peer, 0);
+                dropUnjoined(host, now);
+                continue;
+            }
+        }
+        Address& a = addresses_[host];
+        ++a.held, a.seen = now;
+    }
+    for (auto it = addresses_.begin(); it != addresses_.end();) {
+        Address& a = it->second;
+        if (a.held == 0) {
+            it = now - a.seen > kForgetSeconds ? addresses_.erase(it) : std::next(it);
+            continue;
+        }
+        if (a.held >= host_->duplicatePeers && !a.toldLimit) {
+            a.toldLimit = true;
+            say("address " + ipText(it->first) + ": at its limit of " +
+                std::to_string(host_->duplicatePeers) + " connections; more are refused");
+        }
+        ++it;
+    }
+}
+
+void RoomServer::dropUnjoined(uint32_t host, double now) {
+    ++stats_.unjoined;
+    Address& a = addresses_[host];
+    a.seen = now;
+    if (a.toldUnjoined) return;
+    a.toldUnjoined = true;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", config_.joinDeadlineMs / 1000.0);
+    say("address " + ipText(host) + ": dropped peers that did not join within " + seconds + " s");
 }
 
 void RoomServer::run(const std::atomic<bool>& stop) {
@@ -118,7 +239,7 @@ void RoomServer::handle(const ENetEvent& e) {
             auto* p = new Player;
             p->peer = e.peer;
             p->where = addressText(e.peer->address);
-            p->refilled = nowSeconds();
+            p->refilled = p->roomless = nowSeconds();
             e.peer->data = p;
             enet_peer_timeout(e.peer, 0, config_.timeoutMs / 2, config_.timeoutMs);
             ++stats_.peers;
@@ -260,8 +381,9 @@ void RoomServer::leaveRoom(Player& p) {
 
 // Both players are left without a room: a match is only ever between the two who started it.
 void RoomServer::closeRoom(Room& room) {
+    double now = nowSeconds();
     for (Player* s : room.seats)
-        if (s) s->room = nullptr;
+        if (s) s->room = nullptr, s->roomless = now;
     if (waitingQuick_ == &room) waitingQuick_ = nullptr;
     if (!room.code.empty()) byCode_.erase(room.code);
     rooms_.erase(room.id);

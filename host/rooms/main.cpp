@@ -17,9 +17,12 @@ void onSignal(int) {
 }
 
 const char* kUsage =
-    "usage: celloma-rooms [--address IP] [--port N] [--max-peers N] [--timeout-ms N]\n"
+    "usage: celloma-rooms [--address IP] [--port N] [--max-peers N] [--peers-per-address N]\n"
+    "                     [--join-deadline-ms N] [--timeout-ms N]\n"
     "Serves quick matches and private rooms on UDP (default 127.0.0.1:7797). Port 0 takes any free\n"
-    "port; the port in use is printed as \"listening on IP:PORT\".\n";
+    "port; the port in use is printed as \"listening on IP:PORT\". At most --max-peers connections\n"
+    "(4095), --peers-per-address from one address (64); a peer in no room is dropped after\n"
+    "--join-deadline-ms (5000), a silent one after --timeout-ms (4000).\n";
 
 bool number(const char* text, unsigned long low, unsigned long high, unsigned long& out) {
     char* end = nullptr;
@@ -44,6 +47,10 @@ int main(int argc, char** argv) {
             config.port = uint16_t(v), ++i;
         } else if (a == "--max-peers" && hasValue && number(argv[i + 1], 2, 4095, v)) {
             config.maxPeers = v, ++i;
+        } else if (a == "--peers-per-address" && hasValue && number(argv[i + 1], 1, 4095, v)) {
+            config.peersPerAddress = v, ++i;
+        } else if (a == "--join-deadline-ms" && hasValue && number(argv[i + 1], 500, 60000, v)) {
+            config.joinDeadlineMs = uint32_t(v), ++i;
         } else if (a == "--timeout-ms" && hasValue && number(argv[i + 1], 500, 60000, v)) {
             config.timeoutMs = uint32_t(v), ++i;
         } else {
@@ -63,8 +70,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.run(stopping);
     auto s = server.stats();
-    std::printf("celloma-rooms: stopped; %llu received, %llu relayed, %llu dropped, %llu disconnected\n",
-                (unsigned long long)s.received, (unsigned long long)s.relayed, (unsigned long long)s.dropped,
-                (unsigned long long)s.disconnected);
+    std::printf(
+        "celloma-rooms: stopped; %llu received, %llu relayed, %llu dropped, %llu disconnected, %llu not "
+        "joined "
+        "in time\n",
+        (unsigned long long)s.received, (unsigned long long)s.relayed, (unsigned long long)s.dropped,
+        (unsigned long long)s.disconnected, (unsigned long long)s.unjoined);
     return 0;
 }

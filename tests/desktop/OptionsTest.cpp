@@ -37,6 +37,7 @@ TEST(Options, EveryOptionReachesItsField) {
                     "--lang",
                     "-1",
                     "--host-manual",
+                    "--plain-sdl",
                     "--play",
                     "special",
                     "10_2_1_3",
@@ -47,7 +48,7 @@ TEST(Options, EveryOptionReachesItsField) {
     ASSERT_TRUE(p) << error;
     const Options& o = p->options;
     EXPECT_TRUE(p->printOnly.empty());
-    EXPECT_TRUE(o.headless && o.hostManual && o.software && o.fullscreen && o.resetConsent);
+    EXPECT_TRUE(o.headless && o.hostManual && o.plainSdl && o.software && o.fullscreen && o.resetConsent);
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.out, "run");
     EXPECT_EQ(o.data, "d");

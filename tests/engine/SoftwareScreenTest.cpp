@@ -6,7 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "engine/platform/sdl/SoftwareRaster.h"
+#include "engine/platform/headless/SoftwareRaster.h"
+#include "engine/platform/headless/TexelStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -67,18 +68,17 @@ const Rect kLargePart{5, 9, 640, 600};
 
 class SoftwareScreenTest : public testing_support::EngineTest {
 protected:
-    // Draws the scene with copies split and drawn straight into the screen, then with every copy left
-    // to the renderer whole; the pixels that differ.
+    // Draws the scene straight into the screen where it can, then through SDL alone; the pixels that
+    // differ.
     size_t directAgainstRenderer(const RefPtr<Scene>& scene) {
-        Renderer* r = Engine::get().renderer();
         Engine::get().director().runWithScene(scene);
         Bitmap shot[2];
-        for (int split = 0; split < 2; ++split) {
-            r->setSplitCopies(split == 1);
+        for (int direct = 0; direct < 2; ++direct) {
+            platform_->setDirectDraw(direct == 1);
             Engine::get().director().mainLoop();
-            EXPECT_TRUE(platform_->capture(shot[split]));
+            EXPECT_TRUE(platform_->capture(shot[direct]));
         }
-        r->setSplitCopies(true);
+        platform_->setDirectDraw(true);
         return differing(shot[0], shot[1]);
     }
     // The scene as the renderer draws it into a target cleared to black: the reference.
@@ -92,18 +92,12 @@ protected:
         EXPECT_TRUE(target->readPixels(drawn));
         return drawn;
     }
-    // The scene drawn straight into the screen, rows eight pixels a step where the processor allows and
-    // four pixels a step, must give the renderer's own pixels.
-    void expectBothStepWidthsMatch(const RefPtr<Scene>& scene) {
+    // The scene drawn straight into the screen must give the renderer's own pixels.
+    void expectDirectMatchesTarget(const RefPtr<Scene>& scene) {
         Engine::get().director().runWithScene(scene);
         const Bitmap drawn = drawnIntoTarget(scene.get());
-        for (bool wide : {true, false}) {
-            SCOPED_TRACE(wide ? "wide steps" : "narrow steps");
-            raster::setWideSteps(wide);
-            Engine::get().director().mainLoop();
-            EXPECT_EQ(screenDiffers(drawn), 0u);
-        }
-        raster::setWideSteps(true);
+        Engine::get().director().mainLoop();
+        EXPECT_EQ(screenDiffers(drawn), 0u);
     }
     // The pixels of the screen's last frame that differ from `reference`.
     size_t screenDiffers(const Bitmap& reference) {
@@ -199,13 +193,13 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
         top->setOpacity(c.opacity);
         scene->addChild(top);
 
-        expectBothStepWidthsMatch(scene);
+        expectDirectMatchesTarget(scene);
         scene->removeAllChildren();
     }
 }
 
 // A band of the backdrop under a fill of each alpha, every band drawn straight into the screen and by the
-// renderer into a target, both step widths.
+// renderer into a target.
 TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
     constexpr int kBand = 5;
     Renderer* r = Engine::get().renderer();
@@ -221,7 +215,7 @@ TEST_F(SoftwareScreenTest, FillsOfEveryAlphaMatchTheRenderer) {
         band->setOpacity(uint8_t(alpha));
         scene->addChild(band);
     }
-    expectBothStepWidthsMatch(scene);
+    expectDirectMatchesTarget(scene);
 }
 
 // Plain, tinted and faded copies, whole or of a part of the texture, scaled or not, clipped or partly
@@ -491,6 +485,49 @@ TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
             EXPECT_EQ(directAgainstRenderer(scene), 0u);
             scene->removeAllChildren();
         }
+}
+
+// The headless screen's own copy of a texture's texels: the texels it was given, premultiplied when asked,
+// and let go when the texture dies, whether the store or the texture goes first.
+TEST_F(SoftwareScreenTest, KeptTexelsLastAsLongAsTheirTexture) {
+    constexpr int kArtW = 31, kArtH = 17;
+    Renderer* r = Engine::get().renderer();
+    const Bitmap art = noise(kArtW, kArtH, 13);
+    auto texels = [&] {
+        std::vector<uint32_t> t(size_t(kArtW) * kArtH);
+        std::memcpy(t.data(), art.pixels.data(), art.pixels.size());
+        return t;
+    };
+    auto store = std::make_unique<TexelStore>();
+    auto kept = r->createTexture(art);
+    store->keep(kept.get(), texels());
+    {
+        auto gone = r->createTexture(art);
+        store->keep(gone.get(), texels());
+        EXPECT_EQ(store->size(), 2u);
+    }
+    EXPECT_EQ(store->size(), 1u);
+
+    constexpr int kX = 3, kY = 2, kPartW = 10, kPartH = 5;
+    raster::SourcePixels plain, premultiplied;
+    ASSERT_TRUE(store->region(kept.get(), kX, kY, kPartW, kPartH, plain));
+    ASSERT_TRUE(store->premultipliedRegion(kept.get(), kX, kY, kPartW, kPartH, premultiplied));
+    EXPECT_TRUE(premultiplied.premultiplied);
+    for (int y = 0; y < kPartH; ++y)
+        for (int x = 0; x < kPartW; ++x) {
+            uint32_t given;
+            std::memcpy(&given, art.pixels.data() + (size_t(kY + y) * kArtW + size_t(kX + x)) * 4, 4);
+            uint32_t multiplied = given;
+            raster::premultiply(&multiplied, 1);
+            EXPECT_EQ(plain.data[size_t(y) * size_t(plain.pitch) + size_t(x)], given) << x << "," << y;
+            EXPECT_EQ(premultiplied.data[size_t(y) * size_t(premultiplied.pitch) + size_t(x)], multiplied)
+                << x << "," << y;
+        }
+    EXPECT_FALSE(store->region(kept.get(), kArtW - 5, 0, 10, 5, plain));  // past the right edge
+    EXPECT_FALSE(store->region(kept.get(), 0, -1, 10, 5, plain));
+
+    store.reset();
+    kept = nullptr;  // its release must find the store gone
 }
 
 }  // namespace

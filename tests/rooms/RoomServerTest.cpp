@@ -175,7 +175,7 @@ TEST_F(RoomServer, BadPeersAreDroppedOrDisconnectedWhileOtherRoomsPlayOn) {
     for (unsigned i = 0; i < kDroppedMax; ++i) bad->raw({0xee});
     EXPECT_TRUE(bad->disconnected());
 
-    // A packet far past what ENet takes in never reaches the rooms.
+    // A packet far past what ENet takes in never reaches the rooms, but is counted.
     auto huge = peer();
     huge->raw(Bytes(kEnetPacketMax * 64, uint8_t(Kind::Cell)));
     huge->keepAlive(200);
@@ -193,7 +193,10 @@ TEST_F(RoomServer, BadPeersAreDroppedOrDisconnectedWhileOtherRoomsPlayOn) {
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count("dropped a"), 1u) << text;  // the bad peer's first drop; the flooder's packets were fine
+    EXPECT_EQ(count("dropped a"), 2u)
+        << text;  // the bad peer's and the huge one's first drops; the flooder's were fine
+    EXPECT_EQ(count("dropped an oversized packet"), 1u)
+        << text;  // the huge one's; the bad peer's was malformed
     EXPECT_EQ(count("disconnected for flooding"), 1u) << text;
     EXPECT_EQ(count("disconnected for too many bad packets"), 1u) << text;
 }

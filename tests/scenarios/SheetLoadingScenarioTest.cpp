@@ -22,17 +22,20 @@ constexpr double kFrameMs = 1000.0 / 60;
 
 struct Session {
     const char* scenario;
+    const char* language;  // the --lang index: a language's own sheets load beside the base ones
 };
 
 TEST(SheetLoadingScenario, EveryScreenFindsTheSheetsReady) {
-    const Session sessions[] = {{"main_menu"}, {"classic_clear"}, {"special_pack"}};
+    const Session sessions[] = {
+        {"main_menu", "0"}, {"classic_clear", "0"}, {"special_pack", "0"}, {"main_menu", "7"}};
     for (const auto& s : sessions) {
-        SCOPED_TRACE(s.scenario);
+        SCOPED_TRACE(std::string(s.scenario) + " --lang " + s.language);
         std::ifstream in(std::string(CELLOMA_SOURCE_DIR) + "/tests/scenarios/" + s.scenario + ".txt");
         std::stringstream text;
         text << in.rdbuf();
         ASSERT_FALSE(text.str().empty());
-        std::string dir = testing_support::freshFolder(std::string("sheets-") + s.scenario);
+        std::string dir =
+            testing_support::freshFolder(std::string("sheets-") + s.scenario + "-" + s.language);
         // After the logo's first frame, at the menu, and at the session's end.
         std::string script = "frames 1\nsheets first\n" + std::string("wait 2.6\nsheets menu\n") +
                              text.str() + "\nsheets end\n";
@@ -54,7 +57,7 @@ TEST(SheetLoadingScenario, EveryScreenFindsTheSheetsReady) {
             return std::string();
         };
         int rc = launch({"--headless", "--script", dir + "/script.txt", "--out", dir, "--assets",
-                         CELLOMA_ASSETS_DIR, "--seed", "1", "--date", "2026-12-22"},
+                         CELLOMA_ASSETS_DIR, "--seed", "1", "--date", "2026-12-22", "--lang", s.language},
                         "scenario_tests", hooks);
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(waitedAtFirst, 0);

@@ -7,10 +7,11 @@ build="$repo/build-art"
 cmake -S "$repo/tools/art" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 8 >/dev/null
 # Outputs of this tool only (res/agree/ also holds a text file that is not ours).
-rm -rf "$repo/assets/plist" "$repo/assets/etc" "$repo/assets/res/gdpr" "$repo/assets/kr" "$repo/assets/jp" \
+rm -rf "$repo/assets/plist" "$repo/assets/lang" "$repo/tools/art/lang/fit" "$repo/assets/etc" "$repo/assets/res/gdpr" "$repo/assets/kr" "$repo/assets/jp" \
        "$repo/assets/use_hint" "$repo/docs/art"/*.png "$repo/docs/art/screens"
 rm -f "$repo/assets/res/agree"/*.png
-"$build/celloma_art" --assets "$repo/assets" --docs "$repo/docs/art" --list "$repo/tools/art/manifest.txt"
+"$build/celloma_art" --assets "$repo/assets" --docs "$repo/docs/art" --list "$repo/tools/art/manifest.txt" \
+    --lang "$repo/tools/art/lang" --fit "$repo/tools/art/lang/fit"
 "$build/celloma_appicon" "$repo/desktop/icons"
 # The sample more-games catalogue served by tools/moreserver.
 promo="$repo/tools/moreserver/catalogue/moregame/img"

@@ -2,12 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/services/Audio.h"
 
 namespace engine {
 
+namespace {
+bool directDrawWanted() {
+    const char* v = std::getenv("CELLOMA_DIRECT_DRAW");
+    return !(v && std::strcmp(v, "0") == 0);
+}
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(int w, int h) : width_(w), height_(h), directDraw_(directDrawWanted()) {}
+
 HeadlessPlatform::~HeadlessPlatform() {
-    if (renderer_) renderer_->setScreen(nullptr);
+    if (renderer_) renderer_->setDirectScreen(nullptr), renderer_->setScreen(nullptr);
+    direct_.reset();  // lets go of the textures it keeps while the SDL renderer is still there
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -22,8 +35,15 @@ bool HeadlessPlatform::createSurface(const std::string&) {
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) return false;
     renderer_ = std::make_unique<Renderer>(sdl_);
+    direct_ = std::make_unique<HeadlessScreen>(sdl_);
+    if (directDraw_) renderer_->setDirectScreen(direct_.get());
     setFrameSize(width_, height_);
     return true;
+}
+
+void HeadlessPlatform::setDirectDraw(bool on) {
+    directDraw_ = on;
+    if (renderer_) renderer_->setDirectScreen(on ? direct_.get() : nullptr);
 }
 
 void HeadlessPlatform::setFrameSize(int w, int h) {
@@ -34,9 +54,9 @@ void HeadlessPlatform::setFrameSize(int w, int h) {
     bool own = w == surface_->w && h == surface_->h;
     renderer_->setScreen(own ? nullptr : renderer_->createTargetTexture(w, h));
     if (own)
-        renderer_->setSoftwareScreen(surface_->pixels, w, h, surface_->pitch);
+        direct_->setPixels(surface_->pixels, w, h, surface_->pitch);
     else
-        renderer_->setSoftwareScreen(nullptr, 0, 0, 0);
+        direct_->setPixels(nullptr, 0, 0, 0);
 }
 
 std::unique_ptr<AudioOutput> HeadlessPlatform::createAudioOutput() {

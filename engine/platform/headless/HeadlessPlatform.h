@@ -5,6 +5,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessDialogs.h"
+#include "engine/platform/headless/HeadlessScreen.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -14,7 +15,8 @@ namespace engine {
 
 class HeadlessPlatform : public Platform {
 public:
-    HeadlessPlatform(int w, int h) : width_(w), height_(h) {}
+    // Draws straight into the screen's pixels (HeadlessScreen) unless CELLOMA_DIRECT_DRAW is 0.
+    HeadlessPlatform(int w, int h);
     ~HeadlessPlatform() override;
     const char* name() const override { return "headless"; }
     bool createSurface(const std::string& title) override;
@@ -26,12 +28,18 @@ public:
     HeadlessDialogs& dialogs() override { return dialogs_; }
     // What the screen shows now.
     bool capture(Bitmap& out) const;
+    // Off: everything is drawn through SDL alone (the same pixels, for comparing them). Textures made
+    // while it is off are drawn through SDL after it is on again too.
+    void setDirectDraw(bool on);
+    bool directDraw() const { return directDraw_; }
 
 private:
     int width_, height_;
+    bool directDraw_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<HeadlessScreen> direct_;
     HeadlessDialogs dialogs_;
 };
 

@@ -111,6 +111,20 @@ TEST_F(ConsentScreenTest, TheOptionPopupOffersConsentOnlyToThoseItAppliesTo) {
         auto p = PopupLayer::createPopup(PopupLayer::POPUP_OPTION);
         Sprite* b = p->getBtn(PopupLayer::TAG_CONSENT);
         EXPECT_EQ(b != nullptr, applies);
+        // Without the button the name's title tiles stand in its row, side by side inside the panel.
+        std::vector<Sprite*> tiles;
+        for (auto& c : p->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(c.get()); s && s->sourceName().rfind("etc/title_", 0) == 0)
+                tiles.push_back(s);
+        ASSERT_EQ(tiles.size(), applies ? 0u : 8u);
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const Rect box = tiles[i]->getBoundingBox();
+            EXPECT_TRUE(tiles[i]->hasImage()) << tiles[i]->sourceName();
+            EXPECT_EQ(tiles[i]->getPositionY(), 784.0f);
+            EXPECT_GE(box.minX(), 100.0f + 44);  // the panel's face: 100..620, its corner insets
+            EXPECT_LE(box.maxX(), 620.0f - 44);
+            if (i > 0) EXPECT_GT(box.minX(), tiles[i - 1]->getBoundingBox().maxX());
+        }
         if (!b) continue;
         EXPECT_EQ(b->sourceName(), "res/gdpr/bt_option_gdpr.png");
         EXPECT_TRUE(b->hasImage());

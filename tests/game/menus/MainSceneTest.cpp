@@ -1,6 +1,10 @@
-// The main menu: the daily grant, the banner alternation, the title hops, the buttons' targets and the
-// host records it takes from the queue.
+// The main menu: the daily grant, the banner alternation, the title (its name and hops), the buttons' targets
+// and the host records it takes from the queue.
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/MenuFixture.h"
 #include "game/menus/NoticeLayer.h"
@@ -100,6 +104,41 @@ TEST_F(MainSceneTest, TitleLettersHopOneAfterAnotherEveryThreeAndAHalfSeconds) {
         }
 }
 
+// The name the desktop entry and the software-centre description give the game.
+std::string packagedName(const std::string& file, const std::string& before, const std::string& after) {
+    std::ifstream in(std::string(CELLOMA_SOURCE_DIR) + "/desktop/share/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    const size_t from = s.find(before);
+    if (from == std::string::npos) return "";
+    const size_t start = from + before.size();
+    return s.substr(start, s.find(after, start) - start);
+}
+
+TEST_F(MainSceneTest, TitleSpellsTheNameTheWindowAndThePackageGiveThenACell) {
+    setDailyState(20261222, 1, 300);
+    MainScene* menu = run();
+    std::string word;
+    std::vector<std::string> tiles;
+    for (auto& c : menu->getChildren()) {
+        auto* s = dynamic_cast<Sprite*>(c.get());
+        if (!s || s->sourceName().rfind("etc/title_", 0) != 0) continue;
+        EXPECT_GT(s->getContentSize().width, 0) << s->sourceName() << " did not load";
+        tiles.push_back(s->sourceName());
+    }
+    ASSERT_EQ(tiles.size(), 8u);
+    for (size_t i = 0; i + 1 < tiles.size(); ++i) {
+        const std::string& t = tiles[i];
+        ASSERT_EQ(t.size(), std::string("etc/title_x.png").size()) << t;
+        word += t[std::string("etc/title_").size()];
+    }
+    EXPECT_EQ(word, AppDelegate::kViewName);  // the window's title
+    EXPECT_EQ(word, packagedName("com.vantrel.celloma.desktop", "\nName=", "\n"));
+    EXPECT_EQ(word, packagedName("com.vantrel.celloma.metainfo.xml.in", "<name>", "</name>"));
+    EXPECT_EQ(tiles.back(), "etc/title_cell.png");
+}
+
 TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
     setDailyState(20261222, 1, 300);
     const std::vector<Message> none;
@@ -150,6 +189,7 @@ TEST_F(MainSceneTest, ButtonsReachTheirTargetsOrTheHostFallbacks) {
 TEST_F(MainSceneTest, SavedGameHoldsClassicAndChallengeButNotSpecial) {
     setDailyState(20261222, 1, 300);
     store->saveArrayData(ARRAY_SAVEDATA, 0, 1);
+    std::ofstream(dir_ + "/GameSaveFile") << std::string(100, '0');  // an empty board of Easy/Easy0
     for (Vec2 at : {Vec2{148, 656}, Vec2{471, 404}}) {
         MainScene* menu = run();
         messages.clear();

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <functional>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/menus/NoticeLayer.h"
 #include "game/menus/OverlayFixture.h"
 #include "game/menus/PopupLayer.h"
@@ -101,6 +107,47 @@ TEST_F(PopupTest, OptionPopupPrintsThePlayerIdAndVersion) {
     PopupLayer* p = open(PopupLayer::POPUP_OPTION);
     EXPECT_EQ(labels(p->getBtn(PopupLayer::TAG_REWARD)), std::vector<std::string>{"a1b2c3d4e5"});
     EXPECT_EQ(labels(p), (std::vector<std::string>{"a1b2c3d4e5", "1.0.0"}));
+}
+
+// Draws one node alone, in the popup's own space, and reads back its pixels (rows from the top).
+Bitmap drawnAlone(Node* n) {
+    auto rt = RenderTexture::create(720, 1280);
+    rt->clear({0, 0, 0, 0});
+    rt->render(n);
+    Bitmap b;
+    EXPECT_TRUE(rt->readPixels(b));
+    return b;
+}
+
+TEST_F(PopupTest, TheVersionSitsOnThePanelsFaceClearOfItsRim) {
+    PopupLayer* p = open(PopupLayer::POPUP_OPTION);
+    Label* version = nullptr;
+    Scale9Sprite* panel = nullptr;
+    std::function<void(Node*)> find = [&](Node* n) {
+        if (auto* l = dynamic_cast<Label*>(n); l && l->getString() == "1.0.0") version = l;
+        if (auto* s = dynamic_cast<Scale9Sprite*>(n)) panel = s;
+        for (auto& c : n->getChildren()) find(c.get());
+    };
+    find(p);
+    ASSERT_TRUE(version && panel);
+    const Bitmap text = drawnAlone(version), face = drawnAlone(panel);
+    auto at = [](const Bitmap& b, int x, int row) { return &b.pixels[size_t(row * b.width + x) * 4]; };
+    // The face is light paper; the rim (paperEdge) and the shadow below it are darker or see-through.
+    auto onFace = [&](int x, int row) {
+        const uint8_t* px = at(face, x, row);
+        return px[3] == 255 && px[1] > 215;
+    };
+    int inked = 0, lowest = -1;
+    for (int row = 0; row < text.height; ++row)
+        for (int x = 0; x < text.width; ++x) {
+            if (at(text, x, row)[3] < 128) continue;
+            ++inked;
+            lowest = std::max(lowest, row);
+            EXPECT_TRUE(onFace(x, row)) << "ink at (" << x << ", " << 1279 - row << ") is off the face";
+        }
+    ASSERT_GT(inked, 0);
+    // Room under the text: the face goes on at least 2 units below its lowest ink.
+    for (int x = 340; x <= 380; ++x) EXPECT_TRUE(onFace(x, lowest + 2)) << "x " << x;
 }
 
 TEST_F(PopupTest, ALongPlayerIdIsScaledToStayOnItsStrip) {

@@ -179,22 +179,40 @@ TEST_F(MultiGameSceneTest, FlagsFallBackToNoneForCodesWithoutAnImageOrThatAreNot
     }
 }
 
-TEST_F(MultiGameSceneTest, LongNamesAreCutShortToStayClearOfTheFlags) {
+TEST_F(MultiGameSceneTest, LongNamesAreCutShortToStayClearOfTheFlagsAndTheRoundedEnds) {
     net->enemyName = "Maximilian Alexander von Hohenberg-Lindqvist \xea\xb9\x80\xec\xb2\xa0\xec\x88\x98";
     MultiGameScene* s = open();
     std::vector<Label*> names;
     std::function<void(Node*)> walk = [&](Node* n) {
-        if (auto* l = dynamic_cast<Label*>(n); l && l->getString().rfind("Maximilian", 0) == 0)
-            names.push_back(l);
+        if (auto* l = dynamic_cast<Label*>(n); l && l->getString().rfind("Maxim", 0) == 0) names.push_back(l);
         for (auto& c : n->getChildren()) walk(c.get());
     };
     walk(s);
     ASSERT_EQ(names.size(), 2u);  // the card and the banner
+    // What holds a name: the card it is a child of, or the top banner beside it; the rounded ends of both
+    // leave this much of their width free of text.
+    constexpr float kEndRoom = 16, kFlagRoom = 6;
     for (Label* l : names) {
         const std::string& t = l->getString();
         EXPECT_LT(t.size(), net->enemyName.size());
         EXPECT_EQ(t.substr(t.size() - 3), "\u2026");
-        EXPECT_LE(l->getContentSize().width, 140);
+        Node* parent = l->getParent();
+        const Rect box = l->getBoundingBox();
+        Rect holder;
+        auto* card = dynamic_cast<Sprite*>(parent);
+        if (card && card->sourceName() == "multi_start_player.png")
+            holder = Rect(0, 0, card->getContentSize().width, card->getContentSize().height);
+        for (auto& c : parent->getChildren()) {
+            auto* sibling = dynamic_cast<Sprite*>(c.get());
+            if (!sibling) continue;
+            if (sibling->sourceName() == "multi_top_player.png") holder = sibling->getBoundingBox();
+            const Rect flag = sibling->getBoundingBox();
+            if (sibling->sourceName().rfind("nationflag/", 0) == 0 && flag.maxX() < l->getPositionX())
+                EXPECT_GE(box.minX(), flag.maxX() + kFlagRoom) << t << " too close to its flag";
+        }
+        ASSERT_GT(holder.size.width, 0) << t;
+        EXPECT_GE(box.minX(), holder.minX() + kEndRoom) << t;
+        EXPECT_LE(box.maxX(), holder.maxX() - kEndRoom) << t;
     }
     // Short names stay whole.
     net->enemyName = "Ann";

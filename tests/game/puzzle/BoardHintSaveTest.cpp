@@ -368,18 +368,42 @@ TEST_F(BoardHintSaveTest, AHalfDoneClassicBoardComesBackWithItsCellsMarksAndCloc
     EXPECT_FALSE(again->rowLines[2]->checkSprite());
 }
 
-TEST_F(BoardHintSaveTest, ShortAndMissingSaveFilesRestoreWhatTheyHaveAndTheTime) {
-    store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kEasy);
-    store->saveArrayData(ARRAY_SAVEDATA, 2, 41);
-    for (const char* text : {"", "12x", "1111111111111111111111111111111"}) {
-        std::ofstream(path("GameSaveFile")) << text;
+// A saved board that does not fit its puzzle is not restored in part: the saved game is dropped with a
+// line on stderr and the board starts afresh, its clock at 0; the files stay until the next save.
+TEST_F(BoardHintSaveTest, ASaveThatDoesNotFitItsPuzzleIsDroppedWhole) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool present;
+    };
+    const Case cases[] = {
+        {"missing", "", false},
+        {"empty", "", true},
+        {"short", "12", true},
+        {"long", std::string(31, '1'), true},
+        {"a character that is no state", "12x" + std::string(22, '0'), true},
+        {"hint-crossed where the puzzle fills", "5" + std::string(24, '0'), true},
+        {"hint-filled where the puzzle is empty", "004" + std::string(22, '0'), true},
+    };
+    for (const Case& c : cases) {
+        store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kEasy);
+        store->saveArrayData(ARRAY_SAVEDATA, 1, 0);
+        store->saveArrayData(ARRAY_SAVEDATA, 2, 41);
+        std::filesystem::remove(path("GameSaveFile"));
+        if (c.present) std::ofstream(path("GameSaveFile")) << c.text;
+        testing::internal::CaptureStderr();
         auto* ui = open(hGamehandler::kEasy, 0);
-        const std::string t = text;
-        for (int i = 0; i < 25; ++i) {
-            const int want = i < int(t.size()) ? savedState(t[size_t(i)]) : kEmpty;
-            EXPECT_EQ(ui->cellState(i), want) << "'" << text << "' " << i;
-        }
-        EXPECT_EQ(ui->playSeconds, 42);
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(ui->cellState(i), kEmpty) << c.what << " " << i;
+        EXPECT_EQ(ui->playSeconds, 0) << c.what;
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), 0) << c.what;
+        EXPECT_NE(log.find("saved game of mode 1, stage 0 dropped"), std::string::npos)
+            << c.what << ": " << log;
+        EXPECT_EQ(c.present, std::filesystem::exists(path("GameSaveFile"))) << c.what;
+
+        tapCell(ui, 1, 0);  // the fresh board is saved as the game now played
+        EXPECT_EQ(store->loadArrayData(ARRAY_SAVEDATA, 0), hGamehandler::kEasy) << c.what;
+        EXPECT_EQ(readFile(path("GameSaveFile")), "01" + std::string(23, '0')) << c.what;
     }
 }
 
@@ -498,6 +522,7 @@ TEST_F(BoardHintSaveTest, ABoardThatIsNotTheSavedOneLeavesTheSaveAlone) {
 // A stored play time at the top of the int range: the clock stops there instead of overflowing.
 TEST_F(BoardHintSaveTest, AStoredClockAtTheLimitStaysThere) {
     store->saveArrayData(ARRAY_SAVEDATA, 0, hGamehandler::kEasy);
+    std::ofstream(path("GameSaveFile")) << std::string(25, '0');
     store->saveArrayData(ARRAY_SAVEDATA, 2, INT_MAX);
     auto* ui = open(hGamehandler::kEasy, 0);
     EXPECT_EQ(ui->playSeconds, INT_MAX);

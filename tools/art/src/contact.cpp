@@ -80,7 +80,7 @@ void grid(const std::vector<const Entry*>& entries, const Images& images, double
 void writeContactSheets(const Manifest& m, const Images& images, const std::string& docsDir) {
     std::vector<const Entry*> all;
     for (const Entry& e : m.entries()) all.push_back(&e);
-    grid(all, images, 92, 24, "CELLTALE art: all images (" + std::to_string(all.size()) + ")",
+    grid(all, images, 92, 24, "celloma art: all images (" + std::to_string(all.size()) + ")",
          docsDir + "/contact.png");
     for (const char* sheet : kSheets) {
         std::vector<const Entry*> list;

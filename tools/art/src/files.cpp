@@ -8,13 +8,14 @@
 namespace art {
 namespace {
 
-// The eight title letters spell CELLTALE: a cell-by-cell tale, each solved board a small picture.
+// The title is the game's name as the product writes it, lower case: seven letter tiles spell
+// "celloma" and an eighth tile, a filled board cell, hops after the word.
 struct Letter {
     char c;
     Color face;
 };
-constexpr Letter kTitleLetters[] = {
-    {'c', pal::teal}, {'e', pal::amber}, {'l', pal::ink}, {'t', pal::coral}, {'a', pal::sky}};
+constexpr Letter kTitleLetters[] = {{'c', pal::teal},  {'e', pal::amber}, {'l', pal::ink},
+                                    {'o', pal::coral}, {'m', pal::sky},   {'a', pal::plum}};
 
 Painter letterTile(Letter l) {
     return [=](cairo_t* cr, double w, double h) {
@@ -25,9 +26,18 @@ Painter letterTile(Letter l) {
         TextStyle st;
         st.px = r.h * 0.78;
         st.color = l.face.r + l.face.g + l.face.b > 1.9 ? pal::ink : pal::paper;
-        const char text[2] = {static_cast<char>(l.c - 'a' + 'A'), 0};
+        const char text[2] = {l.c, 0};
         drawText(cr, text, r.inset(6), st);
     };
+}
+
+// The eighth title tile: a paper cell with its filling, smaller than the letters.
+void paintTitleCell(cairo_t* cr, double w, double h) {
+    const Rect r{3, 3, w - 6, h - 8};
+    fillRound(cr, r.moved(0, 4), 9, pal::shadow.with(0.5));
+    fillRoundVertical(cr, r, 9, pal::paper, pal::paperShade);
+    strokeRound(cr, r, 9, 2, pal::paperDeep);
+    fillRound(cr, r.inset(8), 4, pal::ink);
 }
 
 void paintLogo(cairo_t* cr, double w, double h) {
@@ -160,13 +170,15 @@ void paintAgreeTick(cairo_t* cr, double w, double h) {
 void addFiles(Manifest& m) {
     m.file("etc/CI_vantrel.png", 420, 220, paintLogo,
            "Maker's logo at (360, 640) on the white start screen.");
-    for (Letter l : kTitleLetters) {
-        m.file(
-            std::string("etc/title_") + l.c + ".png", 62, 70, letterTile(l),
-            "Title letters at x 121 .. 593, no closer than 63: 62 wide; 70 high at y 956 (921..991) stays "
-            "under "
-            "the language title (from 1027) even 30 up in the hop. The word is CELLTALE, so c, e, l, t, a.");
-    }
+    const char* letterNote =
+        "Title letters at x 121 .. 519, no closer than 63: 62 wide; 70 high at y 956 (921..991) stays "
+        "under the language title (from 1027) even 30 up in the hop. The word is celloma, so c, e, l, o, "
+        "m, a.";
+    for (Letter l : kTitleLetters)
+        m.file(std::string("etc/title_") + l.c + ".png", 62, 70, letterTile(l), letterNote);
+    m.file("etc/title_cell.png", 46, 50, paintTitleCell,
+           "The eighth title tile at x 593, after the word: a filled board cell, 46 wide (570..616) clear "
+           "of the last letter (ends 550), centred on the letters' line (931..981).");
     m.file("etc/moregames.png", 160, 96, promoButton(look::paper, "MORE GAMES", Icon::Grid, true),
            "Service row at (630, 188): as btn_achieve.png.");
     m.file("etc/more_720x1280.png", 154, 100, promoButton(look::teal, "MORE GAMES", Icon::Grid, true),

@@ -81,16 +81,18 @@ void writeWebp(cairo_surface_t* s, const std::string& path) {
     if (!f) fail(__FILE__, __LINE__, "cannot write " + path);
 }
 
-void writeAssets(const Manifest& m, const Images& images, const std::string& assetsDir) {
+void writeAssets(const Manifest& m, const Images& images, const std::string& assetsDir,
+                 const std::set<std::string>* only) {
     for (const char* sheet : kSheets) {
         std::vector<const Entry*> frames;
         std::vector<PackItem> items;
         for (const Entry& e : m.entries()) {
-            if (e.sheet == sheet) {
+            if (e.sheet == sheet && (!only || only->count(e.name))) {
                 frames.push_back(&e);
                 items.push_back({e.w, e.h});
             }
         }
+        if (frames.empty()) continue;
         const PackResult pr = pack(items, kFrameGap, kMaxSheetSide);
         if (!pr.ok) fail(__FILE__, __LINE__, std::string("frames do not fit one sheet: ") + sheet);
         cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pr.width, pr.height);
@@ -122,7 +124,7 @@ void writeAssets(const Manifest& m, const Images& images, const std::string& ass
         std::printf("sheet %-7s %4d x %-4d %3zu frames\n", sheet, pr.width, pr.height, frames.size());
     }
     for (const Entry& e : m.entries()) {
-        if (!e.file) continue;
+        if (!e.file || (only && !only->count(e.name))) continue;
         const std::string path = assetsDir + "/" + e.name;
         if (e.name.size() > 5 && e.name.compare(e.name.size() - 5, 5, ".webp") == 0) {
             writeWebp(images.at(e.name), path);
@@ -161,6 +163,42 @@ void writeManifestNotes(const Manifest& m, const std::string& path) {
         f << "| `" << e.name << "` | " << e.w << " × " << e.h << " | " << where << " | " << e.note << " |\n";
     }
     if (!f) fail(__FILE__, __LINE__, "cannot write " + path);
+}
+
+}  // namespace art
+
+namespace art {
+
+void writeFitReport(const FitReport& report, const std::string& language, const std::string& path) {
+    auto num = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.1f", v);
+        return std::string(b);
+    };
+    auto quad = [&](const double q[4]) {
+        std::string out = "[";
+        for (int i = 0; i < 4; ++i) out += (i ? ", " : "") + num(q[i]);
+        return out + "]";
+    };
+    std::string json = "{\n  \"language\": " + jsonString(language) + ",\n  \"frames\": [\n";
+    for (size_t i = 0; i < report.size(); ++i) {
+        const FitFrame& f = report[i];
+        json += "    {\"name\": " + jsonString(f.name) + ", \"size\": [" + std::to_string(f.w) + ", " +
+                std::to_string(f.h) + "], \"labels\": [\n";
+        for (size_t j = 0; j < f.labels.size(); ++j) {
+            const DrawnLabel& l = f.labels[j];
+            json += "      {\"key\": " + jsonString(l.key) + ", \"text\": " + jsonString(l.text) +
+                    ", \"box\": " + quad(l.box) + ", \"ink\": " + quad(l.ink) + ", \"px\": " + num(l.px) +
+                    ", \"wanted\": " + num(l.wantedPx) + ", \"unknown\": " + std::to_string(l.unknownGlyphs) +
+                    "}" + (j + 1 < f.labels.size() ? ",\n" : "\n");
+        }
+        json += std::string("    ]}") + (i + 1 < report.size() ? ",\n" : "\n");
+    }
+    json += "  ]\n}\n";
+    makeParents(path);
+    std::ofstream out(path);
+    out << json;
+    if (!out) fail(__FILE__, __LINE__, "cannot write " + path);
 }
 
 }  // namespace art

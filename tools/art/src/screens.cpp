@@ -276,10 +276,10 @@ void screenMenu(Mock& k, const char* langTitle) {
     const double ani[6][3] = {{104, 1076, 1}, {476, 812, 1}, {6, 360, 2}, {216, 143, 1}, {687, 107, 2}};
     for (int i = 0; i < 5; ++i) k.sprite("mainani.png", ani[i][0], ani[i][1], ani[i][2], ani[i][2]);
     if (langTitle) k.sprite(langTitle, 555, 1055);
-    const char* word = "celltale";
+    const char* tiles[8] = {"c", "e", "l", "l", "o", "m", "a", "cell"};
     const double xs[8] = {121, 188, 254, 322, 387, 450, 519, 593};
     for (int i = 0; i < 8; ++i) {
-        k.sprite(std::string("etc/title_") + word[i] + ".png", xs[i], 956 + (i == 2 ? 30 : 0));
+        k.sprite(std::string("etc/title_") + tiles[i] + ".png", xs[i], 956 + (i == 2 ? 30 : 0));
     }
     k.sprite("title_sub.png", 380, 866);
     k.sprite("back.png", 43, 1130);

@@ -24,7 +24,18 @@ void paintBackground(cairo_t* cr, double w, double h) {
 }
 
 void paintPopupPanel(cairo_t* cr, double w, double h) {
-    drawPanel(cr, {0, 0, w, h}, 30);
+    // As drawPanel, but the body reaches down to 2 px above the bottom edge (the shadow shows at the sides
+    // and the top only), so that a line of text low in the bottom inset, like the option popup's version at
+    // 18 above the panel's edge, sits on the face rather than on the rim.
+    constexpr double kSpread = 8, kFoot = 2;
+    const Rect body{kSpread, kSpread, w - 2 * kSpread, h - kSpread - kFoot};
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, body.y + body.h);
+    cairo_clip(cr);
+    softShadow(cr, body, 30, kSpread, pal::shadow);
+    cairo_restore(cr);
+    fillRound(cr, body, 30, pal::paperEdge);
+    fillRoundVertical(cr, body.inset(2), 28, pal::paper, pal::paper.mix(pal::paperShade, 0.55));
 }
 
 void paintNoticePanel(cairo_t* cr, double w, double h) {

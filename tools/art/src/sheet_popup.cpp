@@ -163,7 +163,8 @@ Painter goldProduct(const char* amount, int coins) {
         st.color = pal::ink;
         st.align = Align::Left;
         drawText(cr, amount, {110, face.y + 12, 150, face.h - 24}, st);
-        const Rect price{w / 2 + 110 - 80, face.cy() - 24, 160, 48};
+        // Centred where the game writes the price label (h / 2), not on the face above the lip.
+        const Rect price{w / 2 + 110 - 80, h / 2 - 24, 160, 48};
         fillRound(cr, price, 24, pal::white);
         strokeRound(cr, price, 24, 2, pal::teal);
     };

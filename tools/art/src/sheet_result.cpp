@@ -196,9 +196,9 @@ void addResultSheet(Manifest& m) {
             "Centres 277, 282, 284 with one right edge at 331 (times start at 333): 108, 98, 94 wide.");
     m.frame(s, "challenge_1.png", 98, 34, rankLabel("2ND", hex(0xa9b4bc)), "See challenge_0.png.");
     m.frame(s, "challenge_2.png", 94, 34, rankLabel("3RD", hex(0xc28a5c)), "See challenge_0.png.");
-    m.frame(s, "multi_win.png", 250, 100, paintWin,
-            "At (360, 775): above the panel (top 725), left of the share "
-            "badge at 513.");
+    m.frame(s, "multi_win.png", 340, 100, paintWin,
+            "At (360, 775): above the panel (top 725); 190..530, so that its right tail (475..530) lies "
+            "under the share badge at (513, 821.5), which sits on the band's top corner (ends 497).");
     m.frame(s, "multi_lose.png", 400, 200, paintLose,
             "At (360, 664), above the menu and retry buttons (y 400).");
     m.frame(s, "result_bg.png", 680, 220, paintVersusPanel,

@@ -136,9 +136,9 @@ void addTitleSheet(Manifest& m) {
             "The title's subtitle frame at (380, 866): between the letters (bottom 926) and the mode cards "
             "(top 771).");
     m.both(
-        s, "kr/title.png", 260, 56, localTitle("셀테일", Script::Korean),
+        s, "kr/title.png", 260, 56, localTitle("셀로마", Script::Korean),
         "At (555, 1055): 1027..1083, above the letters even at the top of their hop (1016). Frame and file.");
-    m.both(s, "jp/title.png", 260, 56, localTitle("セルテイル", Script::Japanese), "As kr/title.png.");
+    m.both(s, "jp/title.png", 260, 56, localTitle("セロマ", Script::Japanese), "As kr/title.png.");
     m.frame(s, "bar.png", 720, 130, paintBottomBar,
             "Bottom bar resting on the bottom edge; its items are 100 high, 15 above the edge (15..115).");
     m.frame(
