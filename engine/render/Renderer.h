@@ -48,8 +48,9 @@ public:
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
     Texture* screen() const { return screen_.get(); }
-    // A screen offered every quad drawn onto the screen (not into a target, a screen texture or a
-    // letterbox) before the backend draws it, and told of every texture's pixels from now on; null: none.
+    // A screen offered every quad drawn onto the screen (not into a target or a screen texture, nor into
+    // a viewport away from the top-left corner) before the backend draws it, and told of every texture's
+    // pixels from now on; null: none. Its pixels are those of the viewport.
     void setDirectScreen(DirectScreen* direct);
 
     // Redirects drawing into a render-target texture whose design size is (w, h).
@@ -79,7 +80,7 @@ private:
     Vec2 toPixels(Vec2 p, int outW, int outH) const;  // for a target of that size
     void setFillBlending(bool blend);
     bool drawingDirect() const {
-        return direct_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;
+        return direct_ && targets_.empty() && !screen_ && viewport_.origin.x == 0 && viewport_.origin.y == 0;
     }
     void settleDirect() const {
         if (direct_) direct_->settle();

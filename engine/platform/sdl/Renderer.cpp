@@ -232,7 +232,11 @@ bool Renderer::readPixels(Bitmap& out) const {
     out.width = w;
     out.height = h;
     out.pixels.assign(size_t(w) * h * 4, 0);
-    return SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), w * 4) == 0;
+    // Named, not null (SDL takes it in the target's pixels): the backend may have dropped the viewport
+    // meanwhile (the headless screen's scaled images).
+    const bool onScreen = targets_.empty() && !screen_;
+    SDL_Rect all{onScreen ? int(viewport_.origin.x) : 0, onScreen ? int(viewport_.origin.y) : 0, w, h};
+    return SDL_RenderReadPixels(sdl(r_), &all, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), w * 4) == 0;
 }
 
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
