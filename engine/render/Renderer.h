@@ -85,6 +85,8 @@ private:
     void settleDirect() const {
         if (direct_) direct_->settle();
     }
+    // A backend texture; shared: its texels in place when the direct screen draws from them too.
+    void* newTexture(int w, int h, uint32_t*& shared);  // an SDL_Texture
     void drawRect(const QuadDraw& q);      // an axis-aligned quad: one copy or fill
     void drawGeometry(const QuadDraw& q);  // any other: two triangles
     void restoreTarget();
@@ -98,6 +100,7 @@ private:
     Rect viewport_;
     int drawCalls_ = 0;
     DirectScreen* direct_ = nullptr;
+    bool shareTexels_ = false;  // the direct screen and the backend draw from the same texels
 };
 
 }  // namespace engine
