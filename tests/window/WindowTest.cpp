@@ -383,6 +383,48 @@ TEST_F(WindowTest, TheGamePlaysAScriptInItsWindowAndEndsWithIt) {
     std::filesystem::remove_all(dir);
 }
 
+// The window without a GPU shows the headless screen's pixels: a script's shots taken in the window are
+// those of the same script played headless.
+TEST_F(WindowTest, ItsShotsAreTheHeadlessScreensOfTheSameScript) {
+    Engine::shutdown();
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"logo", "frames 40\nshot a.png\n"},
+        {"special select", "frames 30\nwait 2.6\ntap 363 366\nwait 0.2\ntap 255 403\nwait 0.5\nshot a.png\n"},
+    };
+    const std::string dir = testing_support::freshFolder("window-pixels");
+    auto play = [&](const std::string& run, const char* script, std::vector<std::string> how, Bitmap& shot) {
+        std::filesystem::create_directories(dir + "/" + run);
+        std::ofstream(dir + "/" + run + "/script.txt") << script;
+        how.insert(how.end(), {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/" + run + "/out", "--data",
+                               dir + "/" + run + "/data", "--seed", "1", "--date", "2026-12-22", "--size",
+                               "450x800", "--script", dir + "/" + run + "/script.txt"});
+        testing_support::Process game(CELLOMA_EXECUTABLE, how, dir + "/" + run + "/stdout",
+                                      dir + "/" + run + "/stderr");
+        EXPECT_EQ(game.wait(std::chrono::seconds(30)), 0) << run << ": " << game.err();
+        const std::string png = dir + "/" + run + "/out/a.png";
+        if (!readPngSize(png, shot.width, shot.height)) return false;
+        shot.pixels.resize(size_t(shot.width) * size_t(shot.height) * 4);
+        return decodePngInto(png, shot.pixels.data(), shot.width, shot.height, shot.width * 4);
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Bitmap window, headless;
+        const std::string run = std::to_string(n++);
+        ASSERT_TRUE(play("window" + run, c.script, {"--software"}, window)) << c.name;
+        ASSERT_TRUE(play("headless" + run, c.script, {"--headless"}, headless)) << c.name;
+        ASSERT_EQ(window.width, headless.width) << c.name;
+        ASSERT_EQ(window.height, headless.height) << c.name;
+        size_t differ = 0;
+        for (size_t i = 0; i < window.pixels.size(); ++i) differ += window.pixels[i] != headless.pixels[i];
+        EXPECT_EQ(differ, 0u) << c.name << ": channel values that differ";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The executable keeps the window's size and state, and starts from them the next time.
 TEST_F(WindowTest, TheGameKeepsItsWindowBetweenRuns) {
     Engine::shutdown();
