@@ -54,8 +54,10 @@ void Director::swapPending() {
 }
 
 void Director::tickTree(Node* root, float dt) {
-    std::vector<RefPtr<Node>> nodes;
-    std::vector<Node*> stack{root};
+    // The lists keep their memory from frame to frame: a still screen allocates nothing here.
+    auto& nodes = tickNodes_;
+    auto& stack = tickStack_;
+    stack.assign(1, root);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -65,6 +67,7 @@ void Director::tickTree(Node* root, float dt) {
     }
     for (auto& n : nodes)
         if (n->isRunning()) n->tick(dt);
+    nodes.clear();
 }
 
 int Director::addFrameHook(std::function<void()> fn) {

@@ -88,6 +88,8 @@ private:
     uint64_t frames_ = 0, drawnFrames_ = 0;
     bool drawOnlyChanges_ = false;
     ScreenChanges changes_;
+    std::vector<RefPtr<Node>> tickNodes_;  // tickTree's lists, kept between frames
+    std::vector<Node*> tickStack_;
     std::vector<Rect> changedAreas_;
     std::map<int, std::function<void()>> hooks_;
     int nextHook_ = 1;
