@@ -85,8 +85,9 @@ private:
     void settleDirect() const {
         if (direct_) direct_->settle();
     }
-    // A backend texture; shared: its texels in place when the direct screen draws from them too.
-    void* newTexture(int w, int h, uint32_t*& shared);  // an SDL_Texture
+    // A backend texture (an SDL_Texture); shared: its texels in place when the direct screen draws from
+    // them too.
+    void* newTexture(int w, int h, uint32_t*& shared);
     void drawRect(const QuadDraw& q);      // an axis-aligned quad: one copy or fill
     void drawGeometry(const QuadDraw& q);  // any other: two triangles
     void restoreTarget();

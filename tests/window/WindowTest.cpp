@@ -320,22 +320,24 @@ TEST_F(WindowTest, ItsSurfaceShowsTheScreenInTheLetterboxWithBlackBars) {
                     er = e[0], eg = e[1], eb = e[2];
                 }
                 if (r != er || g != eg || b != eb) {
-                    why = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(r) + " " +
-                          std::to_string(g) + " " + std::to_string(b) + ", expected " + std::to_string(er) + " " +
-                          std::to_string(eg) + " " + std::to_string(eb);
+                    why = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(r) +
+                          " " + std::to_string(g) + " " + std::to_string(b) + ", expected " +
+                          std::to_string(er) + " " + std::to_string(eg) + " " + std::to_string(eb);
                     return false;
                 }
             }
         return true;
     };
-    const Size sizes[] = {{1000, 800}, {600, 1200}, {450, 800}};  // bars left and right, above and below, none
+    const Size sizes[] = {
+        {1000, 800}, {600, 1200}, {450, 800}};  // bars left and right, above and below, none
     for (Size size : sizes) {
         resizeTo(int(size.width), int(size.height));
         std::string why;
         EXPECT_TRUE(windowShowsTheScreen(why)) << size.width << "x" << size.height << " " << why;
         mark->setColor({30, 120, 250});
         runFrames(2);
-        EXPECT_TRUE(windowShowsTheScreen(why)) << size.width << "x" << size.height << " after a change " << why;
+        EXPECT_TRUE(windowShowsTheScreen(why))
+            << size.width << "x" << size.height << " after a change " << why;
         mark->setColor({250, 120, 30});
         runFrames(2);
     }

@@ -56,8 +56,9 @@ void Renderer::setDirectScreen(DirectScreen* direct) {
 // streaming texture, which stay in place (one copy, not two).
 void* Renderer::newTexture(int w, int h, uint32_t*& shared) {
     shared = nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
-                                       shareTexels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
+                          shareTexels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     if (shareTexels_) shared = inPlaceTexels(t, w);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -139,8 +139,8 @@ bool WindowPlatform::createSurface(const std::string& title) {
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     dialogs_.setWindow(window_);
     const DrawChoice choice = drawChoice();
-    bool surface = choice == DrawChoice::Surface ||
-                   (choice == DrawChoice::Either && (software_ || !gpuDevicePresent()));
+    bool surface =
+        choice == DrawChoice::Surface || (choice == DrawChoice::Either && (software_ || !gpuDevicePresent()));
     if (!surface && !createGpuRenderer()) {
         surface = choice != DrawChoice::Gpu;
         if (!surface) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -86,7 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
     Rect viewport_;
-    Rect requested_;  // the letterbox the window asked for last (drawn into its surface)
+    Rect requested_;       // the letterbox the window asked for last (drawn into its surface)
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
     bool background_ = false, focusReported_ = false;
     std::function<void()> onFocusLost_;

@@ -34,7 +34,8 @@ bool WindowSurface::create(SDL_Window* window, int maxW, int maxH) {
     // Zeroed by the system when first touched: only the rows the letterbox uses take memory.
     pixels_ = std::calloc(size_t(maxW) * size_t(maxH), 4);
     if (pixels_)
-        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, maxW, maxH, 32, maxW * 4, SDL_PIXELFORMAT_ABGR8888);
+        frame_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels_, maxW, maxH, 32, maxW * 4, SDL_PIXELFORMAT_ABGR8888);
     if (frame_) sdl_ = SDL_CreateSoftwareRenderer(frame_);
     if (!sdl_) {
         logLine("engine", "cannot make the window's frame: %s", SDL_GetError());
@@ -47,8 +48,8 @@ bool WindowSurface::create(SDL_Window* window, int maxW, int maxH) {
 Rect WindowSurface::setLetterbox(const Rect& box) {
     // A window larger than every display (rare) keeps the frame's size, centred in the box.
     float w = std::min(box.size.width, float(frame_->w)), h = std::min(box.size.height, float(frame_->h));
-    Rect fitted{std::round(box.origin.x + (box.size.width - w) / 2), std::round(box.origin.y + (box.size.height - h) / 2),
-                w, h};
+    Rect fitted{std::round(box.origin.x + (box.size.width - w) / 2),
+                std::round(box.origin.y + (box.size.height - h) / 2), w, h};
     if (fitted != box_) all_ = true;
     box_ = fitted;
     direct_->setPixels(frame_->pixels, int(w), int(h), frame_->pitch);
@@ -59,7 +60,8 @@ void WindowSurface::copyToWindow(SDL_Surface* to, const PixelRect& r) const {
     const int ox = int(box_.origin.x) + r.x, oy = int(box_.origin.y) + r.y;
     const int w = std::min(r.w, to->w - ox), h = std::min(r.h, to->h - oy);
     if (ox < 0 || oy < 0 || w <= 0 || h <= 0) return;
-    const auto* from = static_cast<const uint8_t*>(frame_->pixels) + size_t(r.y) * frame_->pitch + size_t(r.x) * 4;
+    const auto* from =
+        static_cast<const uint8_t*>(frame_->pixels) + size_t(r.y) * frame_->pitch + size_t(r.x) * 4;
     auto* dst = static_cast<uint8_t*>(to->pixels) + size_t(oy) * to->pitch + size_t(ox) * 4;
     const Uint32 format = to->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
@@ -77,7 +79,8 @@ void WindowSurface::copyToWindow(SDL_Surface* to, const PixelRect& r) const {
 bool WindowSurface::present(const std::vector<Rect>& areas, Size design) {
     SDL_Surface* to = SDL_GetWindowSurface(window_);
     if (!to) {
-        logLine("engine", "the window has no surface: %s", SDL_GetError());
+        if (!warned_) logLine("engine", "the window has no surface: %s", SDL_GetError());
+        warned_ = true;
         return false;
     }
     if (to != shown_) all_ = true, shown_ = to;

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<HeadlessScreen> direct_;
     Rect box_;
     bool all_ = true;
+    bool warned_ = false;  // that the window has no surface
 };
 
 }  // namespace engine
