@@ -332,6 +332,11 @@ TEST_F(WindowTest, ItsSurfaceShowsTheScreenInTheLetterboxWithBlackBars) {
         {1000, 800}, {600, 1200}, {450, 800}};  // bars left and right, above and below, none
     for (Size size : sizes) {
         resizeTo(int(size.width), int(size.height));
+        // Whatever the window held before it was exposed is drawn over, the bars too.
+        SDL_Surface* s = SDL_GetWindowSurface(window_->sdlWindow());
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+        windowEvent(SDL_WINDOWEVENT_EXPOSED);
         std::string why;
         EXPECT_TRUE(windowShowsTheScreen(why)) << size.width << "x" << size.height << " " << why;
         mark->setColor({30, 120, 250});

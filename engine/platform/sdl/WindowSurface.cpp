@@ -88,7 +88,14 @@ bool WindowSurface::present(const std::vector<Rect>& areas, Size design) {
     if (SDL_MUSTLOCK(to) && SDL_LockSurface(to) != 0) return false;
     bool ok;
     if (all_) {
-        SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, 0, 0, 0));
+        // The bars: above, below, left and right of the letterbox.
+        const int bx = int(box_.origin.x), by = int(box_.origin.y);
+        const SDL_Rect bars[4] = {{0, 0, to->w, by},
+                                  {0, by + h, to->w, to->h - by - h},
+                                  {0, by, bx, h},
+                                  {bx + w, by, to->w - bx - w, h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(to, &bar, SDL_MapRGB(to->format, 0, 0, 0));
         copyToWindow(to, {0, 0, w, h});
         if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
         ok = SDL_UpdateWindowSurface(window_) == 0;
