@@ -89,7 +89,7 @@ void addOptions(CLI::App& app, Options& o, std::vector<std::string>& play, std::
             },
             "HOST[:PORT]"))
         ->group(kBoth);
-    app.add_flag("--software", o.software, "draw with the software renderer")->group(kWindow);
+    app.add_flag("--software", o.software, "draw into the window's surface in software, never through the GPU")->group(kWindow);
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)")->group(kWindow);
 }
 

@@ -139,7 +139,9 @@ void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& pre
         f.drawnCpuMs = presented ? cpu * 1000 / double(presented) : 0;
         auto& window = static_cast<engine::WindowPlatform&>(engine::Engine::get().platform());
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(SDL_GetRenderer(window.sdlWindow()), &info) == 0)
+        if (window.drawsIntoSurface())
+            std::snprintf(f.renderer, sizeof f.renderer, "window surface");
+        else if (SDL_GetRendererInfo(SDL_GetRenderer(window.sdlWindow()), &info) == 0)
             std::snprintf(f.renderer, sizeof f.renderer, "%s", info.name);
         f.vsync = window.vsync();
         f.ok = true;

@@ -48,8 +48,9 @@ public:
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
     Texture* screen() const { return screen_.get(); }
-    // A screen offered every quad drawn onto the screen (not into a target, a screen texture or a
-    // letterbox) before the backend draws it, and told of every texture's pixels from now on; null: none.
+    // A screen offered every quad drawn onto the screen (not into a target or a screen texture, nor into
+    // a viewport away from the top-left corner) before the backend draws it, and told of every texture's
+    // pixels from now on; null: none. Its pixels are those of the viewport.
     void setDirectScreen(DirectScreen* direct);
 
     // Redirects drawing into a render-target texture whose design size is (w, h).
@@ -79,11 +80,14 @@ private:
     Vec2 toPixels(Vec2 p, int outW, int outH) const;  // for a target of that size
     void setFillBlending(bool blend);
     bool drawingDirect() const {
-        return direct_ && targets_.empty() && !screen_ && viewport_.size.width <= 0;
+        return direct_ && targets_.empty() && !screen_ && viewport_.origin.x == 0 && viewport_.origin.y == 0;
     }
     void settleDirect() const {
         if (direct_) direct_->settle();
     }
+    // A backend texture (an SDL_Texture); shared: its texels in place when the direct screen draws from
+    // them too.
+    void* newTexture(int w, int h, uint32_t*& shared);
     void drawRect(const QuadDraw& q);      // an axis-aligned quad: one copy or fill
     void drawGeometry(const QuadDraw& q);  // any other: two triangles
     void restoreTarget();
@@ -97,6 +101,7 @@ private:
     Rect viewport_;
     int drawCalls_ = 0;
     DirectScreen* direct_ = nullptr;
+    bool shareTexels_ = false;  // the direct screen and the backend draw from the same texels
 };
 
 }  // namespace engine

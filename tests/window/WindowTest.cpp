@@ -291,6 +291,63 @@ TEST_F(WindowTest, AStillScreenPresentsNothingUntilSomethingChanges) {
     EXPECT_LT(seconds, 1.5);
 }
 
+// Drawn into the window's own surface (no GPU here): the letterbox shows the screen's pixels in the
+// surface's channel order, the bars are black, and a change reaches the window within its rectangle.
+TEST_F(WindowTest, ItsSurfaceShowsTheScreenInTheLetterboxWithBlackBars) {
+    ASSERT_TRUE(window_->drawsIntoSurface());
+    auto scene = Engine::get().director().getRunningScene();
+    auto mark = Sprite::createRect({180, 320}, {250, 120, 30});  // red and blue differ
+    mark->setAnchorPoint({0, 0});
+    mark->setPosition({400, 900});
+    scene->addChild(mark);
+    // Whether every pixel of the window is the screen's inside the letterbox and black outside.
+    auto windowShowsTheScreen = [&](std::string& why) {
+        Bitmap screen;
+        if (!Engine::get().renderer()->readPixels(screen)) return why = "no screen", false;
+        SDL_Surface* s = SDL_GetWindowSurface(window_->sdlWindow());
+        if (!s) return why = "no surface", false;
+        const Rect box = window_->letterboxPixels();
+        const int bx = int(box.origin.x), by = int(box.origin.y);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) +
+                                                             size_t(y) * s->pitch + size_t(x) * 4);
+                Uint8 r, g, b;
+                SDL_GetRGB(px, s->format, &r, &g, &b);
+                Uint8 er = 0, eg = 0, eb = 0;
+                if (x >= bx && y >= by && x < bx + screen.width && y < by + screen.height) {
+                    const uint8_t* e = &screen.pixels[(size_t(y - by) * screen.width + size_t(x - bx)) * 4];
+                    er = e[0], eg = e[1], eb = e[2];
+                }
+                if (r != er || g != eg || b != eb) {
+                    why = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(r) +
+                          " " + std::to_string(g) + " " + std::to_string(b) + ", expected " +
+                          std::to_string(er) + " " + std::to_string(eg) + " " + std::to_string(eb);
+                    return false;
+                }
+            }
+        return true;
+    };
+    const Size sizes[] = {
+        {1000, 800}, {600, 1200}, {450, 800}};  // bars left and right, above and below, none
+    for (Size size : sizes) {
+        resizeTo(int(size.width), int(size.height));
+        // Whatever the window held before it was exposed is drawn over, the bars too.
+        SDL_Surface* s = SDL_GetWindowSurface(window_->sdlWindow());
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+        windowEvent(SDL_WINDOWEVENT_EXPOSED);
+        std::string why;
+        EXPECT_TRUE(windowShowsTheScreen(why)) << size.width << "x" << size.height << " " << why;
+        mark->setColor({30, 120, 250});
+        runFrames(2);
+        EXPECT_TRUE(windowShowsTheScreen(why))
+            << size.width << "x" << size.height << " after a change " << why;
+        mark->setColor({250, 120, 30});
+        runFrames(2);
+    }
+}
+
 // The executable under the X server, in a fresh folder `dir`, ended as a desktop ends it (SIGTERM) once
 // its window is open: the game calls its host (the host log in `dir`/out) only from then on. Its exit
 // code, or -1.
@@ -330,6 +387,48 @@ TEST_F(WindowTest, TheGamePlaysAScriptInItsWindowAndEndsWithIt) {
     EXPECT_TRUE(readPngSize(dir + "/out/logo.png", w, h));
     EXPECT_EQ(w, 450);
     EXPECT_EQ(h, 800);
+    std::filesystem::remove_all(dir);
+}
+
+// The window without a GPU shows the headless screen's pixels: a script's shots taken in the window are
+// those of the same script played headless.
+TEST_F(WindowTest, ItsShotsAreTheHeadlessScreensOfTheSameScript) {
+    Engine::shutdown();
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"logo", "frames 40\nshot a.png\n"},
+        {"special select", "frames 30\nwait 2.6\ntap 363 366\nwait 0.2\ntap 255 403\nwait 0.5\nshot a.png\n"},
+    };
+    const std::string dir = testing_support::freshFolder("window-pixels");
+    auto play = [&](const std::string& run, const char* script, std::vector<std::string> how, Bitmap& shot) {
+        std::filesystem::create_directories(dir + "/" + run);
+        std::ofstream(dir + "/" + run + "/script.txt") << script;
+        how.insert(how.end(), {"--assets", CELLOMA_ASSETS_DIR, "--out", dir + "/" + run + "/out", "--data",
+                               dir + "/" + run + "/data", "--seed", "1", "--date", "2026-12-22", "--size",
+                               "450x800", "--script", dir + "/" + run + "/script.txt"});
+        testing_support::Process game(CELLOMA_EXECUTABLE, how, dir + "/" + run + "/stdout",
+                                      dir + "/" + run + "/stderr");
+        EXPECT_EQ(game.wait(std::chrono::seconds(30)), 0) << run << ": " << game.err();
+        const std::string png = dir + "/" + run + "/out/a.png";
+        if (!readPngSize(png, shot.width, shot.height)) return false;
+        shot.pixels.resize(size_t(shot.width) * size_t(shot.height) * 4);
+        return decodePngInto(png, shot.pixels.data(), shot.width, shot.height, shot.width * 4);
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Bitmap window, headless;
+        const std::string run = std::to_string(n++);
+        ASSERT_TRUE(play("window" + run, c.script, {"--software"}, window)) << c.name;
+        ASSERT_TRUE(play("headless" + run, c.script, {"--headless"}, headless)) << c.name;
+        ASSERT_EQ(window.width, headless.width) << c.name;
+        ASSERT_EQ(window.height, headless.height) << c.name;
+        size_t differ = 0;
+        for (size_t i = 0; i < window.pixels.size(); ++i) differ += window.pixels[i] != headless.pixels[i];
+        EXPECT_EQ(differ, 0u) << c.name << ": channel values that differ";
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -46,6 +50,45 @@ int engineKey(SDL_Keycode k) {
 TouchButton touchButton(Uint8 sdlButton) {
     return sdlButton == SDL_BUTTON_RIGHT ? TouchButton::Secondary : TouchButton::Primary;
 }
+
+// CELLOMA_WINDOW_DRAW: "surface" draws into the window's surface, "gpu" through SDL's GPU renderer
+// whatever it runs on; otherwise each is chosen as the machine allows.
+enum class DrawChoice { Either, Surface, Gpu };
+DrawChoice drawChoice() {
+    const char* v = std::getenv("CELLOMA_WINDOW_DRAW");
+    if (v && std::strcmp(v, "surface") == 0) return DrawChoice::Surface;
+    if (v && std::strcmp(v, "gpu") == 0) return DrawChoice::Gpu;
+    return DrawChoice::Either;
+}
+
+// Whether the machine has a GPU device at all; without one, every OpenGL is a software rasteriser.
+// Known without making a GL context, which alone costs a software GL some 100 ms.
+bool gpuDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Whether SDL's renderer draws in software: its own software renderer, or OpenGL on a software
+// rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool softwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
 }  // namespace
 
 bool WindowPlatform::displayAvailable(std::string& why) {
@@ -71,8 +114,12 @@ void WindowPlatform::defaultWindowSize(int& w, int& h) {
 }
 
 WindowPlatform::~WindowPlatform() {
+    if (renderer_) renderer_->setDirectScreen(nullptr);
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_)
+        surface_.reset();  // with its renderer
+    else if (sdl_)
+        SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -94,17 +141,70 @@ bool WindowPlatform::createSurface(const std::string& title) {
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     dialogs_.setWindow(window_);
-    Uint32 rendererFlags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    sdl_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const DrawChoice choice = drawChoice();
+    bool surface =
+        choice == DrawChoice::Surface || (choice == DrawChoice::Either && (software_ || !gpuDevicePresent()));
+    if (!surface && !createGpuRenderer()) {
+        surface = choice != DrawChoice::Gpu;
+        if (!surface) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (surface && !createSurfaceScreen()) return false;
     if (!sdl_) {
         logLine("engine", "cannot make a renderer: %s", SDL_GetError());
         return false;
     }
-    enableVsync();
     renderer_ = std::make_unique<Renderer>(sdl_);
+    if (surface_) renderer_->setDirectScreen(surface_->direct());
     updateViewport();
     return true;
+}
+
+bool WindowPlatform::createGpuRenderer() {
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) return false;
+    if (drawChoice() != DrawChoice::Gpu && softwareRenderer(sdl_)) {
+        SDL_DestroyRenderer(sdl_);
+        sdl_ = nullptr;
+        return false;
+    }
+    enableVsync();
+    return true;
+}
+
+// The frame has room for the letterbox of a window half as large again as the largest display or the
+// window itself; its rows take memory only once drawn.
+bool WindowPlatform::createSurfaceScreen() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's own surface, never through GL
+    int pw = 0, ph = 0, ww = 1, wh = 1;
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int maxW = pw, maxH = ph;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        maxW = std::max(maxW, b.w * pw / std::max(ww, 1)), maxH = std::max(maxH, b.h * ph / std::max(wh, 1));
+    }
+    Rect most = letterbox(maxW * 3 / 2, maxH * 3 / 2, Engine::get().designSize());
+    surface_ = std::make_unique<WindowSurface>();
+    if (!surface_->create(window_, int(std::ceil(most.size.width)), int(std::ceil(most.size.height)))) {
+        surface_.reset();
+        return false;
+    }
+    sdl_ = surface_->sdlRenderer();
+    return true;
+}
+
+void WindowPlatform::pixelSize(int& w, int& h) const {
+    w = width_, h = height_;
+    if (surface_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    else if (sdl_)
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+}
+
+void WindowPlatform::redrawAll() {
+    Engine::get().director().changes().everything();
+    if (surface_) surface_->showAll();
 }
 
 // With a GPU, presenting waits for the display's refresh, so no frame tears. Only at 60 Hz or more: a
@@ -124,8 +224,18 @@ void WindowPlatform::enableVsync() {
 bool WindowPlatform::updateViewport() {
     if (!sdl_) return false;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    pixelSize(w, h);
     Rect box = letterbox(w, h, Engine::get().designSize());
+    if (surface_) {
+        // The game draws at the frame's top-left corner; the window shows it at the letterbox.
+        if (box == requested_) return false;
+        requested_ = box;
+        box = surface_->setLetterbox(box);
+        bool changed = box != viewport_;
+        viewport_ = box;
+        renderer_->setViewport({0, 0, box.size.width, box.size.height});
+        return changed;
+    }
     bool changed = box != viewport_;
     viewport_ = box;
     // Set every time: SDL puts the viewport back to the whole window whenever the window changes size.
@@ -151,6 +261,7 @@ void WindowPlatform::setFrameSize(int w, int h) {
 void WindowPlatform::present() {
     if (!renderer_) return;
     renderer_->present();
+    if (surface_) surface_->present(Engine::get().director().changedAreas(), Engine::get().designSize());
     ++presented_;
 }
 
@@ -170,9 +281,9 @@ void WindowPlatform::setFullscreen(bool on) {
 
 // Window units (mouse) to design units: through the pixel density and the letterbox.
 Vec2 WindowPlatform::toDesign(float x, float y) const {
-    int ww = width_, wh = height_, pw = width_, ph = height_;
+    int ww = width_, wh = height_, pw, ph;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    if (sdl_) SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    pixelSize(pw, ph);
     float px = x * float(pw) / float(std::max(ww, 1)) - viewport_.origin.x;
     float py = y * float(ph) / float(std::max(wh, 1)) - viewport_.origin.y;
     Size d = Engine::get().designSize();
@@ -240,7 +351,7 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            Engine::get().director().changes().everything();
+            redrawAll();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -250,12 +361,12 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
                         SDL_GetWindowSize(window_, &width_, &height_);
                     updateViewport();
                     app.applicationScreenSizeChanged(int(viewport_.size.width), int(viewport_.size.height));
-                    Engine::get().director().changes().everything();
+                    redrawAll();
                     break;
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    Engine::get().director().changes().everything();  // the window lost what it showed
+                    redrawAll();  // the window lost what it showed
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     focusLost();
@@ -263,7 +374,7 @@ void WindowPlatform::handle(const SDL_Event& e, Application& app, bool& quit) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     if (background_) background_ = false, app.applicationWillEnterForeground();
-                    Engine::get().director().changes().everything();
+                    redrawAll();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A dialog of our own takes the keyboard only while it is open; it has it back by now.

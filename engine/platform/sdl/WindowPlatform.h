@@ -1,5 +1,6 @@
-// The window backend: an SDL window with a GPU or software renderer, SDL_mixer sound, and the event
-// loop that turns mouse, fingers and keys into touches and key codes. Frames run at the game's rate;
+// The window backend: an SDL window with a GPU renderer, or without a GPU the headless screen's own
+// drawing into the window's surface (WindowSurface), SDL_mixer sound, and the event loop that turns mouse,
+// fingers and keys into touches and key codes. Frames run at the game's rate;
 // one is drawn and presented only when the screen changed, or the window was exposed or resized.
 // The window is resizable; the game's surface is the letterbox of the design's aspect inside it, drawn at
 // the window's full pixel density. F11 toggles fullscreen.
@@ -11,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlDialogs.h"
+#include "engine/platform/sdl/WindowSurface.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -23,7 +25,8 @@ class Application;
 
 class WindowPlatform : public Platform {
 public:
-    // w × h in window units (points); fullscreen covers the display at its own size.
+    // w × h in window units (points); fullscreen covers the display at its own size. softwareRenderer:
+    // draw into the window's surface even when a GPU renderer could be made.
     WindowPlatform(int w, int h, bool softwareRenderer, bool fullscreen = false)
         : width_(w), height_(h), software_(softwareRenderer), fullscreen_(fullscreen) {}
     ~WindowPlatform() override;
@@ -43,6 +46,8 @@ public:
     unsigned long long presentedFrames() const { return presented_; }
     // Whether presenting waits for the display's refresh (a GPU renderer on a display of 60 Hz or more).
     bool vsync() const { return vsync_; }
+    // Whether the window is drawn into its surface by our own software screen (no GPU, or asked for).
+    bool drawsIntoSurface() const { return surface_ != nullptr; }
     std::unique_ptr<AudioOutput> createAudioOutput() override;
     Dialogs& dialogs() override { return dialogs_; }
 
@@ -68,14 +73,20 @@ private:
     void focusLost();
     bool updateViewport();
     void enableVsync();
+    bool createGpuRenderer();  // false when none, or only a software one, can be made
+    bool createSurfaceScreen();
+    void pixelSize(int& w, int& h) const;  // the window's, in pixels
+    void redrawAll();                      // the window lost what it showed
     Vec2 toDesign(float x, float y) const;
     int width_, height_;
     bool software_, fullscreen_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;  // the one drawn through: the GPU renderer, or the surface screen's
+    std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
     Rect viewport_;
+    Rect requested_;       // the letterbox the window asked for last (drawn into its surface)
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
     bool background_ = false, focusReported_ = false;
     std::function<void()> onFocusLost_;
