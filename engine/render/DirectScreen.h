@@ -39,9 +39,6 @@ public:
     virtual void settle() = 0;
     // A texture's texels: straight-alpha R G B A in memory, rows of its width from the top.
     virtual void keepTexels(Texture* tex, std::vector<uint32_t> texels) = 0;
-    // The same, but the texels stay in the backend's memory for as long as the texture lives: drawn from
-    // where they are, never copied.
-    virtual void shareTexels(Texture* tex, const uint32_t* texels) = 0;
 };
 
 // White and fully opaque: a draw in this colour neither tints nor fades.

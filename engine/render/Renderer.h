@@ -85,9 +85,6 @@ private:
     void settleDirect() const {
         if (direct_) direct_->settle();
     }
-    // A backend texture (an SDL_Texture); shared: its texels in place when the direct screen draws from
-    // them too.
-    void* newTexture(int w, int h, uint32_t*& shared);
     void drawRect(const QuadDraw& q);      // an axis-aligned quad: one copy or fill
     void drawGeometry(const QuadDraw& q);  // any other: two triangles
     void restoreTarget();
@@ -101,7 +98,6 @@ private:
     Rect viewport_;
     int drawCalls_ = 0;
     DirectScreen* direct_ = nullptr;
-    bool shareTexels_ = false;  // the direct screen and the backend draw from the same texels
 };
 
 }  // namespace engine

@@ -38,10 +38,6 @@ void HeadlessScreen::setPixels(void* pixels, int w, int h, int pitchBytes) {
     pixels_ = {static_cast<uint32_t*>(pixels), w, h, pitchBytes / 4};
 }
 
-void HeadlessScreen::shareTexels(Texture* tex, const uint32_t* texels) {
-    texels_.share(tex, texels);
-}
-
 void HeadlessScreen::keepTexels(Texture* tex, std::vector<uint32_t> texels) {
     texels_.keep(tex, std::move(texels));
 }

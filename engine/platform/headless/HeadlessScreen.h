@@ -26,7 +26,6 @@ public:
     bool clear(Color4B c) override;
     void settle() override;
     void keepTexels(Texture* tex, std::vector<uint32_t> texels) override;
-    void shareTexels(Texture* tex, const uint32_t* texels) override;
 
 private:
     raster::Pixels screen(const PixelRect* clip) const;

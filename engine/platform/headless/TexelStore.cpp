@@ -10,16 +10,7 @@ TexelStore::TexelStore() : entries_(std::make_shared<Entries>()) {}
 
 void TexelStore::keep(Texture* tex, std::vector<uint32_t> texels) {
     if (texels.size() != size_t(tex->width()) * size_t(tex->height())) return;
-    const uint32_t* data = texels.data();
-    add(tex, {tex->width(), tex->height(), std::move(texels), data, {}});
-}
-
-void TexelStore::share(Texture* tex, const uint32_t* texels) {
-    if (texels) add(tex, {tex->width(), tex->height(), {}, texels, {}});
-}
-
-void TexelStore::add(Texture* tex, Entry e) {
-    (*entries_)[tex] = std::move(e);
+    (*entries_)[tex] = {tex->width(), tex->height(), std::move(texels), {}};
     tex->setOnRelease([entries = std::weak_ptr<Entries>(entries_), tex] {
         if (auto e = entries.lock()) e->erase(tex);
     });
@@ -30,7 +21,7 @@ bool TexelStore::region(const Texture* tex, int x, int y, int w, int h, raster::
     if (it == entries_->end()) return false;
     const Entry& e = it->second;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > e.width || y + h > e.height) return false;
-    out = {e.texels + size_t(y) * size_t(e.width) + size_t(x), x, y, w, h, e.width};
+    out = {e.texels.data() + size_t(y) * size_t(e.width) + size_t(x), x, y, w, h, e.width};
     return true;
 }
 

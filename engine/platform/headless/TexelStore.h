@@ -1,6 +1,6 @@
-// Each texture's texels (R G B A in memory, rows of the texture's width), kept by the headless screen to
-// draw from: its own copy, or the backend's texels where they live; and premultiplied parts of them made
-// when first needed. A texture's entry goes when the texture dies.
+// Each texture's own copy of its texels (R G B A in memory, rows of the texture's width), kept by the
+// headless screen to draw from, and premultiplied parts of them made when first needed. A texture's entry
+// goes when the texture dies.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,6 @@ class TexelStore {
 public:
     TexelStore();
     void keep(Texture* tex, std::vector<uint32_t> texels);
-    // Texels that stay where they are (the texture's size) as long as the texture lives.
-    void share(Texture* tex, const uint32_t* texels);
     // The rectangle of the texture's texels, or false when it is not kept or the rectangle is not inside.
     bool region(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) const;
     // The same rectangle with each colour multiplied by its alpha, as blending takes them (made once).
@@ -33,12 +31,10 @@ private:
     };
     struct Entry {
         int width, height;
-        std::vector<uint32_t> own;  // empty when shared
-        const uint32_t* texels;
+        std::vector<uint32_t> texels;
         std::vector<Part> premultiplied;
     };
     using Entries = std::unordered_map<const Texture*, Entry>;
-    void add(Texture* tex, Entry e);
     // Shared with the textures' release calls, which find it gone when the store dies first.
     std::shared_ptr<Entries> entries_;
 };

@@ -15,16 +15,6 @@ SDL_Renderer* sdl(void* r) {
 }
 
 constexpr uint8_t kOpaqueAlpha = 255;
-
-// The texels of a streaming texture of SDL's software renderer: its own pixels, in place for as long as
-// the texture lives, rows of its width. Null when it keeps them otherwise.
-uint32_t* inPlaceTexels(SDL_Texture* t, int w) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_UnlockTexture(t);
-    return pitch == w * 4 ? static_cast<uint32_t*>(pixels) : nullptr;
-}
 }  // namespace
 
 Texture::~Texture() {
@@ -47,23 +37,6 @@ Renderer::~Renderer() = default;
 void Renderer::setDirectScreen(DirectScreen* direct) {
     settleDirect();
     direct_ = direct;
-    SDL_RendererInfo info;
-    shareTexels_ = direct && SDL_GetRendererInfo(sdl(r_), &info) == 0 && info.name &&
-                   std::strcmp(info.name, "software") == 0;
-}
-
-// With a direct screen on SDL's software renderer the two draw from the same texels: those of a
-// streaming texture, which stay in place (one copy, not two).
-void* Renderer::newTexture(int w, int h, uint32_t*& shared) {
-    shared = nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888,
-                          shareTexels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    if (shareTexels_) shared = inPlaceTexels(t, w);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
 }
 
 void Renderer::outputSize(int& w, int& h) const {
@@ -269,17 +242,14 @@ bool Renderer::readPixels(Bitmap& out) const {
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
     if (bmp.width <= 0 || bmp.height <= 0 || bmp.pixels.size() < size_t(bmp.width) * size_t(bmp.height) * 4)
         return nullptr;
-    uint32_t* shared;
-    auto* t = static_cast<SDL_Texture*>(newTexture(bmp.width, bmp.height, shared));
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
     if (!t) return nullptr;
     RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
-    tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
-    if (shared) {
-        std::memcpy(shared, bmp.pixels.data(), size_t(bmp.width) * size_t(bmp.height) * 4);
-        direct_->shareTexels(tex.get(), shared);
-        return tex;
-    }
     SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
     if (direct_) {
         std::vector<uint32_t> texels(size_t(bmp.width) * size_t(bmp.height));
         std::memcpy(texels.data(), bmp.pixels.data(), texels.size() * 4);
@@ -295,15 +265,11 @@ RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& 
 
 bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
     int w = tex->width(), h = tex->height();
-    uint32_t* shared;
-    auto* t = static_cast<SDL_Texture*>(newTexture(w, h, shared));
+    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     tex->handle_ = t;
-    if (shared) {  // written where both draw from
-        pixels = reinterpret_cast<uint8_t*>(shared);
-        pitch = w * 4;
-        return true;
-    }
     tex->staging_.assign(size_t(w) * size_t(h), 0);
     pixels = reinterpret_cast<uint8_t*>(tex->staging_.data());
     pitch = w * 4;
@@ -317,8 +283,6 @@ void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
         SDL_UpdateTexture(t, nullptr, tex->staging_.data(), tex->width() * 4);
         if (direct_) direct_->keepTexels(tex, std::move(tex->staging_));
         tex->staging_ = {};
-    } else if (direct_ && shareTexels_) {
-        direct_->shareTexels(tex, inPlaceTexels(t, tex->width()));
     }
     tex->opaque_ = std::move(opaque);
 }
