@@ -69,6 +69,14 @@ bool Engine::postToMain(std::function<void()> work, size_t bytes) {
     return e->queue_->offer(std::move(work), bytes);
 }
 
+bool Engine::postEngineWork(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(g_lifetime);
+    Engine* e = g_engine;
+    if (!g_accepting || !e) return false;
+    e->queue_->post(std::move(work));
+    return true;
+}
+
 Engine& Engine::get() {
     return *g_engine;
 }

@@ -36,6 +36,8 @@ public:
     // thread at any moment, start-up and shutdown included; false (the work dropped) while there is no
     // engine or while too much such work waits (MainThreadQueue::offer).
     static bool postToMain(std::function<void()> work, size_t bytes = 0);
+    // The same for the engine's own worker threads, whose answers are never dropped for a full queue.
+    static bool postEngineWork(std::function<void()> work);
 
     Platform& platform() { return *platform_; }
     Renderer* renderer();  // null until a view exists

@@ -130,7 +130,7 @@ void FileUtils::runJobs() {
         jobs_.pop_front();
         lock.unlock();
         bool ok = job.work();
-        if (job.done) Engine::postToMain([done = std::move(job.done), ok] { done(ok); });
+        if (job.done) Engine::postEngineWork([done = std::move(job.done), ok] { done(ok); });
         --backgroundPending_;  // after the post: an answer is always either pending or queued
         lock.lock();
     }

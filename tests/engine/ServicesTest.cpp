@@ -146,6 +146,15 @@ TEST_F(ServicesTest, BackgroundFileWorkRunsInOrderOffTheMainThreadAndAnswersOnIt
     }
     EXPECT_EQ(f.getStringFromFile(path), std::to_string(kJobs - 1));
 
+    // A host flooding the queue does not cost a file job its answer.
+    while (Engine::postToMain([] {})) {
+    }
+    bool answeredInFlood = false;
+    f.inBackground([] { return true; }, [&](bool) { answeredInFlood = true; });
+    while (f.backgroundPending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Engine::get().mainQueue().drain();
+    EXPECT_TRUE(answeredInFlood);
+
     // Work still queued when the engine stops is done; only its answer is dropped.
     bool lateAnswered = false;
     f.inBackground(
