@@ -8,6 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/TextureCache.h"
+
 namespace testing_support {
 
 // Writes still allowed in this process; below 0 nothing is counted (the parent).
@@ -25,6 +32,12 @@ inline void countWrite() {
 // the child was killed; false when `work` ended first.
 template <class Work>
 bool runKilledAfterWrite(int killAfter, Work work) {
+    // The child has only this thread: nothing it touches may wait for or join the engine's workers.
+    if (engine::Engine::exists()) {
+        engine::Engine::get().textures().finishReady(true);
+        while (engine::Engine::get().files().backgroundPending() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         ADD_FAILURE() << "fork failed";
