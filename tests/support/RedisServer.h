@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "support/FindProgram.h"
 #include "support/Process.h"
 
 namespace testing_support {
@@ -22,7 +23,7 @@ public:
 
     // Starts it (again on the same port after stop()); false (with `why`) when it cannot.
     bool start(std::string& why) {
-        program_ = program_.empty() ? find("redis-server") : program_;
+        program_ = program_.empty() ? findProgram("redis-server") : program_;
         if (program_.empty())
             return why =
                        "redis-server is not installed (apt-get install redis-server): the cluster tests "
@@ -69,19 +70,6 @@ private:
         bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         close(s);
         return ok;
-    }
-    static std::string find(const char* program) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        for (size_t start = 0; start <= dirs.size();) {
-            size_t end = dirs.find(':', start);
-            std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return "";
     }
     std::string dir_, program_;
     int port_ = 0;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/FindProgram.h"
+
 namespace testing_support {
 
 class XvfbServer {
@@ -20,7 +22,7 @@ public:
     // Starts the server (screen WxHxDEPTH) and points DISPLAY at it; false (with `why`) when there is
     // none to start.
     bool start(std::string& why, const char* screen = kScreen) {
-        const std::string xvfb = find("Xvfb");
+        const std::string xvfb = findProgram("Xvfb");
         if (xvfb.empty()) {
             why = "Xvfb is not installed (apt-get install xvfb): the window tests cannot run";
             return false;
@@ -68,20 +70,6 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    static std::string find(const char* program) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        size_t start = 0;
-        while (start <= dirs.size()) {
-            size_t end = dirs.find(':', start);
-            std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return "";
-    }
     pid_t pid_ = -1;
     std::string display_;
 };
