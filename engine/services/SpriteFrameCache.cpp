@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -86,41 +87,59 @@ std::string languageVariantPath(const std::string& code, const std::string& path
     return "lang/" + code + "/" + path;
 }
 
+struct SpriteFrameCache::List {
+    std::string path;
+    Json::Value doc;
+    std::string image;
+};
+
+// Base sheets and their language variants: every list read once, every image decoded together.
 std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFiles(
     const std::vector<std::string>& listPaths) {
-    std::vector<std::string> images;
-    for (auto& p : listPaths) {
-        Json::Value doc;
-        std::string image;
-        if (readList(p, doc, image)) images.push_back(image);
+    std::vector<List> base;
+    std::vector<std::string> failed, images;
+    for (const auto& p : listPaths) {
+        List l{p, {}, {}};
+        if (!readList(p, l.doc, l.image)) {
+            failed.push_back(p);
+            continue;
+        }
+        images.push_back(l.image);
+        base.push_back(std::move(l));
     }
+    std::vector<std::string> read;
+    for (const auto& l : base) read.push_back(l.path);
+    std::vector<List> variants = readVariants(read);
+    for (const auto& v : variants) images.push_back(v.image);
     Engine::get().textures().loadInBackground(images);
-    std::vector<std::string> failed;
-    for (auto& p : listPaths)
-        if (!addSpriteFramesWithFile(p)) failed.push_back(p);
+    std::vector<std::string> unusable;  // variants of base sheets that did not load are not used
+    for (const auto& l : base) {
+        if (addFrames(l, frames_)) {
+            baseLists_.push_back(l.path);
+        } else {
+            failed.push_back(l.path);
+            unusable.push_back(languageVariantPath(language_, l.path));
+        }
+    }
+    for (const auto& v : variants)
+        if (std::find(unusable.begin(), unusable.end(), v.path) == unusable.end() && !addFrames(v, variant_))
+            logLine("engine", "language sheet %s is unusable", v.path.c_str());
     return failed;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listPath) {
-    if (!loadList(listPath, frames_)) return false;
-    baseLists_.push_back(listPath);
-    if (!language_.empty()) loadVariants({listPath});
-    return true;
+    return addSpriteFramesWithFiles({listPath}).empty();
 }
 
-bool SpriteFrameCache::loadList(const std::string& listPath,
-                                std::map<std::string, RefPtr<SpriteFrame>>& into) {
-    Json::Value doc;
-    std::string image;
-    if (!readList(listPath, doc, image)) return false;
-    RefPtr<Texture> tex = Engine::get().textures().addImage(image, false);
+bool SpriteFrameCache::addFrames(const List& list, std::map<std::string, RefPtr<SpriteFrame>>& into) {
+    RefPtr<Texture> tex = Engine::get().textures().addImage(list.image, false);
     if (!tex) return false;
-    const Json::Value& frames = doc["frames"];
+    const Json::Value& frames = list.doc["frames"];
     for (const auto& name : frames.getMemberNames()) {
         Rect rect;
         Insets in;
         if (!readFrame(frames[name], *tex, rect, in)) {
-            logLine("engine", "sheet %s: frame %s skipped", listPath.c_str(), name.c_str());
+            logLine("engine", "sheet %s: frame %s skipped", list.path.c_str(), name.c_str());
             continue;
         }
         into[name] = make<SpriteFrame>(tex, rect, name, in);
@@ -128,24 +147,20 @@ bool SpriteFrameCache::loadList(const std::string& listPath,
     return true;
 }
 
-void SpriteFrameCache::loadVariants(const std::vector<std::string>& baseLists) {
+std::vector<SpriteFrameCache::List> SpriteFrameCache::readVariants(
+    const std::vector<std::string>& baseLists) const {
     FileUtils& files = Engine::get().files();
-    std::vector<std::string> lists, images;
+    std::vector<List> out;
     for (const auto& base : baseLists) {
-        std::string path = languageVariantPath(language_, base);
-        if (path.empty() || !files.isFileExist(path)) continue;  // this sheet has no worded frames
-        Json::Value doc;
-        std::string image;
-        if (!readList(path, doc, image)) {
-            logLine("engine", "language sheet %s is unusable", path.c_str());
+        List v{languageVariantPath(language_, base), {}, {}};
+        if (v.path.empty() || !files.isFileExist(v.path)) continue;  // this sheet has no worded frames
+        if (!readList(v.path, v.doc, v.image)) {
+            logLine("engine", "language sheet %s is unusable", v.path.c_str());
             continue;
         }
-        lists.push_back(path);
-        images.push_back(image);
+        out.push_back(std::move(v));
     }
-    Engine::get().textures().loadInBackground(images);
-    for (const auto& path : lists)
-        if (!loadList(path, variant_)) logLine("engine", "language sheet %s is unusable", path.c_str());
+    return out;
 }
 
 void SpriteFrameCache::setLanguage(const std::string& code) {
@@ -154,7 +169,12 @@ void SpriteFrameCache::setLanguage(const std::string& code) {
     if (lang == language_) return;
     language_ = lang;
     variant_.clear();
-    loadVariants(baseLists_);
+    std::vector<List> variants = readVariants(baseLists_);
+    std::vector<std::string> images;
+    for (const auto& v : variants) images.push_back(v.image);
+    Engine::get().textures().loadInBackground(images);
+    for (const auto& v : variants)
+        if (!addFrames(v, variant_)) logLine("engine", "language sheet %s is unusable", v.path.c_str());
 }
 
 void SpriteFrameCache::removeAll() {

@@ -30,9 +30,11 @@ public:
     const std::string& language() const { return language_; }
 
 private:
-    // Loads the frames of one list into `into`; false when the list or its image is unusable.
-    bool loadList(const std::string& listPath, std::map<std::string, RefPtr<SpriteFrame>>& into);
-    void loadVariants(const std::vector<std::string>& baseLists);
+    struct List;  // a frame list read once: its path, document and image
+    // The frames of a read list into `into`; false when its image is unusable.
+    static bool addFrames(const List& list, std::map<std::string, RefPtr<SpriteFrame>>& into);
+    // The current language's variants of these base lists that exist and read well.
+    std::vector<List> readVariants(const std::vector<std::string>& baseLists) const;
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, RefPtr<SpriteFrame>> variant_;  // the current language's own frames
