@@ -1,9 +1,12 @@
 #include "host/rooms/Directory.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <random>
-#include <sstream>
 
+#include "host/rooms/DirectoryReplies.h"
 #include "host/rooms/Redis.h"
 #include "host/rooms/RoomProtocol.h"
 
@@ -73,38 +76,6 @@ if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end
 return 0
 )lua";
 
-bool isId(const std::string& s) {
-    if (s.size() != 16) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-bool isCode(const std::string& s) {
-    return normalizeCode(s) == s;
-}
-
-bool isAddress(const std::string& s) {
-    std::string host;
-    uint16_t port = 0;
-    return parseServerAddress(s, host, port);
-}
-
-bool serialOf(const std::string& s, uint64_t& out) {
-    if (s.empty() || s.size() > 19) return false;
-    out = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        out = out * 10 + uint64_t(c - '0');
-    }
-    return true;
-}
-
-const std::string* text(const RedisReply& r, size_t i) {
-    if (r.type != RedisReply::Type::Array || i >= r.items.size()) return nullptr;
-    return r.items[i].type == RedisReply::Type::Text ? &r.items[i].text : nullptr;
-}
-
 std::string wallMilliseconds() {
     using namespace std::chrono;
     return std::to_string(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
@@ -120,6 +91,7 @@ std::string newServerId() {
 }
 
 Directory::Directory(Config config) : config_(std::move(config)) {
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     worker_ = std::thread([this] { work(); });
     listener_ = std::thread([this] { listen(); });
 }
@@ -129,6 +101,7 @@ Directory::~Directory() {
     wake_.notify_all();
     worker_.join();
     listener_.join();
+    if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 std::string Directory::ticket(uint64_t serial) const {
@@ -170,6 +143,8 @@ void Directory::post(Request r) {
 std::vector<Directory::Event> Directory::poll() {
     std::vector<Event> out;
     std::lock_guard<std::mutex> lock(m_);
+    uint64_t count = 0;
+    if (wakeFd_ >= 0 && read(wakeFd_, &count, sizeof count) < 0) count = 0;  // empty: nothing waits
     out.swap(events_);
     return out;
 }
@@ -177,6 +152,10 @@ std::vector<Directory::Event> Directory::poll() {
 void Directory::answer(Event e) {
     std::lock_guard<std::mutex> lock(m_);
     events_.push_back(std::move(e));
+    uint64_t one = 1;
+    if (wakeFd_ >= 0 && write(wakeFd_, &one, sizeof one) < 0) {
+        // The counter is full: the loop is woken already.
+    }
 }
 
 void Directory::work() {
@@ -216,37 +195,16 @@ void Directory::heartbeat(Redis& redis) {
 }
 
 void Directory::perform(Redis& redis, const Request& r) {
-    Event e;
-    e.serial = r.serial;
     switch (r.type) {
         case Request::Type::Quick: {
             RedisReply a = redis.command({"EVAL", kQuickScript, "0", config_.id, ticket(r.serial),
                                           wallMilliseconds(), r.code, std::to_string(kInboxSeconds)});
-            const std::string* what = text(a, 0);
-            if (what && *what == "queued") {
-                e.type = Event::Type::Queued;
-            } else if (what && *what == "paired" && a.items.size() == 6) {
-                const std::string &serial = *text(a, 1), &owner = *text(a, 2);
-                e.code = *text(a, 3), e.server = *text(a, 4), e.address = *text(a, 5);
-                if (serialOf(serial, e.partner) && isId(owner) && isCode(e.code) && isId(e.server) &&
-                    isAddress(e.address)) {
-                    e.type = Event::Type::Paired;
-                    e.partnerOurs = owner == config_.id;
-                }
-            }
-            return answer(e);
+            return answer(readQuickReply(a, r.serial, config_.id));
         }
         case Request::Type::Claim: {
             RedisReply a =
                 redis.command({"EVAL", kClaimScript, "0", config_.id, r.code, std::to_string(kCodeSeconds)});
-            const std::string *owner = text(a, 0), *address = text(a, 1);
-            e.code = r.code;
-            if (owner && address && isId(*owner)) {
-                e.server = *owner;
-                e.address = *owner == config_.id ? config_.address : *address;
-                if (isAddress(e.address)) e.type = Event::Type::Owner;
-            }
-            return answer(e);
+            return answer(readClaimReply(a, r.serial, r.code, config_.id, config_.address));
         }
         case Request::Type::Forget:
             redis.command({"ZREM", "rooms:quick", ticket(r.serial)});
@@ -268,15 +226,10 @@ void Directory::listen() {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        const std::string* line = text(a, 1);
-        if (!line) continue;
-        std::istringstream in(*line);
-        std::string word, serial, rest;
-        Event e;
-        e.type = Event::Type::Place;
-        if (in >> word >> serial >> e.code >> e.server >> e.address && !(in >> rest) && word == "place" &&
-            serialOf(serial, e.serial) && isCode(e.code) && isId(e.server) && isAddress(e.address))
-            answer(e);
+        // BLPOP answers {KEY, LINE}, or nil when the wait ran out.
+        if (a.type != RedisReply::Type::Array || a.items.size() != 2 || a.items[1].type != RedisReply::Type::Text)
+            continue;
+        if (auto e = readPlaceLine(a.items[1].text)) answer(*e);
     }
 }
 

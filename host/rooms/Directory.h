@@ -66,6 +66,8 @@ public:
 
     // What has come back since the last call.
     std::vector<Event> poll();
+    // Readable while answers wait for poll(): the server's loop sleeps on it beside its socket.
+    int wakeFd() const { return wakeFd_; }
 
 private:
     struct Request {
@@ -88,6 +90,7 @@ private:
     std::condition_variable wake_;
     std::deque<Request> requests_;
     std::vector<Event> events_;
+    int wakeFd_ = -1;  // an eventfd, counting answers not yet polled
     std::thread worker_, listener_;
 };
 
