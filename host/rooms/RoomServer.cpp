@@ -1,6 +1,7 @@
 #include "host/rooms/RoomServer.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@ constexpr double kForgetSeconds = 60;
 constexpr double kPlacedWaitSeconds = 5;
 // Tries at a new private room's code before giving up (another server holding it is rare).
 constexpr int kFreshCodeTries = 3;
+constexpr size_t kReceiveBuffer = 4u << 20;
 
 // The server whose host is being serviced on this thread: ENet's datagram callback knows only the host.
 thread_local RoomServer* tServicing = nullptr;
@@ -117,6 +119,10 @@ bool RoomServer::open(const Config& config, std::string& why) {
     // ENet refuses a connect from an address that holds this many peers already, connecting or not.
     host_->duplicatePeers = std::max<size_t>(1, config_.peersPerAddress);
     host_->intercept = &RoomServer::onDatagram;
+    // Room for a burst of arrivals: ENet's 256 KiB fills in a few milliseconds of thousands of players,
+    // and a dropped datagram costs its sender a resend half a second later. The system may grant less.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, int(kReceiveBuffer));
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, int(kReceiveBuffer));
     connecting_.assign(host_->peerCount, Connecting{});
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
@@ -136,9 +142,13 @@ bool RoomServer::open(const Config& config, std::string& why) {
 }
 
 void RoomServer::serviceOnce(uint32_t waitMs) {
+    // Sleeps until a datagram comes, the directory answers or the wait is over (ENet's own resends,
+    // pings and time-outs are looked at on every pass).
+    pollfd wake[2] = {{int(host_->socket), POLLIN, 0}, {directory_ ? directory_->wakeFd() : -1, POLLIN, 0}};
+    ::poll(wake, directory_ ? 2 : 1, int(waitMs));
     ENetEvent e;
     tServicing = this;
-    int got = enet_host_service(host_, &e, waitMs);
+    int got = enet_host_service(host_, &e, 0);
     while (got > 0) {
         handle(e);
         got = enet_host_check_events(host_, &e);
@@ -251,9 +261,8 @@ void RoomServer::dropUnjoined(uint32_t host, double now) {
 }
 
 void RoomServer::run(const std::atomic<bool>& stop) {
-    // In a cluster the directory's answers wait for the next pass: a shorter wait answers sooner.
-    const uint32_t waitMs = directory_ ? 1 : 5;
-    while (!stop.load()) serviceOnce(waitMs);
+    constexpr uint32_t kWaitMs = 5;
+    while (!stop.load()) serviceOnce(kWaitMs);
 }
 
 RoomServer::Stats RoomServer::stats() const {
