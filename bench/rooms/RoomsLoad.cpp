@@ -54,6 +54,7 @@ using namespace rooms;
 constexpr int kMaxMatches = 2000, kMaxClusterMatches = 8000, kMaxServers = 8;
 constexpr double kSendEvery = 0.100, kMaxSeconds = 120, kSetupLimit = 60;
 constexpr int kConnectsPerRound = 4;
+constexpr double kFullServiceEvery = 0.005;
 // Clients behind one loopback address: well under the server's limit per address.
 constexpr size_t kClientsPerAddress = 16;
 constexpr int kMaxAttack = 20000, kAttackPerRound = 64;
@@ -188,6 +189,7 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
     };
     size_t connecting = first;
     std::vector<double> local, pairing;
+    double nextFullService = 0;
     ENetEvent e;
     while (!shared.stop) {
         double now = since(t0);
@@ -207,9 +209,14 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
             sendTo(c.peer, cell(Kind::Cell, c.seq++ % kBoardCells, kStateFilled));
         }
         for (ENetHost* h : hosts) enet_host_flush(h);
-        // Waits up to 1 ms for any socket, then one read of each and every event it brought.
+        // Waits up to 1 ms for any socket, then reads those that have datagrams and every event they
+        // brought; every few milliseconds all of them, for ENet's resends, pings and time-outs.
         poll(sockets.data(), sockets.size(), 1);
-        for (ENetHost* h : hosts)
+        bool everyHost = since(t0) >= nextFullService;
+        if (everyHost) nextFullService = since(t0) + kFullServiceEvery;
+        for (size_t k = 0; k < hosts.size(); ++k) {
+            ENetHost* h = hosts[k];
+            if (!everyHost && !(sockets[k].revents & POLLIN)) continue;
             for (int got = enet_host_service(h, &e, 0); got > 0; got = enet_host_check_events(h, &e)) {
                 auto* c = static_cast<Client*>(e.peer->data);
                 if (!c) {  // a connection left behind by a move
@@ -245,7 +252,9 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
                         if (shared.cluster) c->opponent = clientOf(m->name);
                         sendTo(e.peer, simple(Kind::Ready));
                     } else if (m->kind == Kind::OppLeft && c->started) {
-                        ++shared.lost;  // its opponent's connection ended during the match
+                        // Its opponent's connection ended during the match; not when the opponent's
+                        // thread has been told to stop and closes its connections.
+                        if (!shared.stop) ++shared.lost;
                         c->started = false;
                     } else if (m->kind == Kind::OppLeft) {
                         // Its opponent gave up before the start: from the start again.
@@ -274,7 +283,7 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
                 } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
                     e.peer->data = nullptr;
                     if (c->started) {
-                        ++shared.lost;
+                        if (!shared.stop) ++shared.lost;
                         c->started = false;
                     } else {
                         // Never got as far as its match: again, from the start.
@@ -285,6 +294,7 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
                     }
                 }
             }
+        }
     }
     for (size_t i = first; i < connecting; ++i)
         if (all[i].peer) enet_peer_disconnect_now(all[i].peer, 0);
