@@ -149,14 +149,19 @@ void RoomServer::serviceOnce(uint32_t waitMs) {
     ENetEvent e;
     tServicing = this;
     int got = enet_host_service(host_, &e, 0);
+    bool sending = got > 0;  // what the events bring is sent at the end of the pass
     while (got > 0) {
         handle(e);
         got = enet_host_check_events(host_, &e);
     }
     tServicing = nullptr;
+    sending |= !oversized_.empty();
     dropOversized();
     if (directory_) {
-        for (const Directory::Event& de : directory_->poll()) onDirectory(de);
+        if (wake[1].revents & POLLIN) {
+            for (const Directory::Event& de : directory_->poll()) onDirectory(de);
+            sending = true;
+        }
         directory_->setLoad(rooms_.size());
     }
     double now = nowSeconds();
@@ -164,8 +169,9 @@ void RoomServer::serviceOnce(uint32_t waitMs) {
         sweep(now);
         requeueStale(now);
         nextSweep_ = now + kSweepSeconds;
+        sending = true;
     }
-    enet_host_flush(host_);
+    if (sending) enet_host_flush(host_);
 }
 
 // Every datagram, before ENet reads it: ENet drops a packet over its limit without a word, so the
