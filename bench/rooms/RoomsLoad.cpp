@@ -448,7 +448,7 @@ uint16_t startRooms(int cpu, const std::string& redis, pid_t& pid) {
             execl(CELLOMA_ROOMS_EXECUTABLE, CELLOMA_ROOMS_EXECUTABLE, "--port", "0", "--max-peers", "4095",
                   "--timeout-ms", "10000", nullptr);
         else
-            execl(CELLOMA_ROOMS_EXECUTABLE, CELLOMA_ROOMS_EXECUTABLE, "--port", "0", "--max-peers", getenv("MAXP") ? getenv("MAXP") : "4095",
+            execl(CELLOMA_ROOMS_EXECUTABLE, CELLOMA_ROOMS_EXECUTABLE, "--port", "0", "--max-peers", "4095",
                   "--timeout-ms", "10000", "--redis", redis.c_str(), nullptr);
         _exit(127);
     }
