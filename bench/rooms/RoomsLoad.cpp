@@ -8,9 +8,11 @@
 // A client whose connection ends before its match starts (a connect or a packet lost in the burst)
 // connects again and joins again; the retries are counted. After the measured part the clients stop
 // sending and wait a second: cells still unanswered then are lost.
-// The latency is taken by the clients, so they get a thread per core (all but the server's, when it is
-// pinned): with too few, the clients' own polling, not the server, makes the tail. The clients come
-// from many loopback addresses, a few to each, as players do from their own machines.
+// The latency is taken by the clients, so their threads never sleep: a client thread woken by each
+// datagram made the tail itself (the wake-ups, not the server). They get a core each, all but the
+// servers' and three more (Redis, the system, the main thread): with more, they take turns on the
+// cores and that makes the tail instead. The clients come from many loopback addresses, a few to
+// each, as players do from their own machines.
 // With --attack N, one other address (127.0.0.2) attacks the server first and all along: it keeps N
 // connections open that never join (opening a new one for each the server drops) and sends N connects
 // it never acknowledges, renewed every few seconds; the matches are formed and measured during it.
@@ -55,6 +57,8 @@ constexpr int kMaxMatches = 2000, kMaxClusterMatches = 8000, kMaxServers = 8;
 constexpr double kSendEvery = 0.100, kMaxSeconds = 120, kSetupLimit = 60;
 constexpr int kConnectsPerRound = 4;
 constexpr double kFullServiceEvery = 0.005;
+// Cores left to Redis, the system and this program's main thread when the client threads are counted.
+constexpr int kCoresLeft = 3;
 // Clients behind one loopback address: well under the server's limit per address.
 constexpr size_t kClientsPerAddress = 16;
 constexpr int kMaxAttack = 20000, kAttackPerRound = 64;
@@ -64,7 +68,7 @@ const char* const kAttackIp = "127.0.0.2";
 struct Options {
     int matches = 1000;
     double seconds = 20;
-    int threads = 0;  // 0: one per core but the server's, at most 16
+    int threads = 0;  // 0: the cores but the servers' and three more, at most 16
     int serverCpu = -1;
     int attack = 0;
     int servers = 0;      // 0: one server alone, private rooms; N: a cluster of N, quick matches
@@ -209,9 +213,9 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
             sendTo(c.peer, cell(Kind::Cell, c.seq++ % kBoardCells, kStateFilled));
         }
         for (ENetHost* h : hosts) enet_host_flush(h);
-        // Waits up to 1 ms for any socket, then reads those that have datagrams and every event they
-        // brought; every few milliseconds all of them, for ENet's resends, pings and time-outs.
-        poll(sockets.data(), sockets.size(), 1);
+        // Never sleeps: reads the sockets that have datagrams and every event they brought; every few
+        // milliseconds all of them, for ENet's resends, pings and time-outs.
+        poll(sockets.data(), sockets.size(), 0);
         bool everyHost = since(t0) >= nextFullService;
         if (everyHost) nextFullService = since(t0) + kFullServiceEvery;
         for (size_t k = 0; k < hosts.size(); ++k) {
@@ -544,7 +548,7 @@ int main(int argc, char** argv) {
 
     if (o.threads == 0) {
         int cores = int(std::thread::hardware_concurrency());
-        o.threads = std::clamp(cores - (o.serverCpu >= 0 ? int(servers.size()) : 0), 1, 16);
+        o.threads = std::clamp(cores - int(servers.size()) - kCoresLeft, 1, 16);
     }
     std::unique_ptr<Attack> attack;
     std::thread attacker;
