@@ -9,7 +9,7 @@
 // connects again and joins again; the retries are counted. After the measured part the clients stop
 // sending and wait a second: cells still unanswered then are lost.
 // The latency is taken by the clients, so their threads never sleep: a client thread woken by each
-// datagram made the tail itself (the wake-ups, not the server). They get a core each, all but the
+// datagram made the tail itself (the wake-ups, not the server). They get a core each (pinned), all but the
 // servers' and three more (Redis, the system, the main thread): with more, they take turns on the
 // cores and that makes the tail instead. The clients come from many loopback addresses, a few to
 // each, as players do from their own machines.
@@ -131,6 +131,23 @@ void avoid(int cpu) {
     }
 }
 
+// A client thread on a core of its own, the `thread`th of those the servers leave: a spinning thread
+// the scheduler moves between cores loses its caches and its turn each time.
+void pinClientThread(int thread, int serverCpu) {
+    avoid(serverCpu);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    for (int cpu = 0, n = 0, want = thread % CPU_COUNT(&set); cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set) && n++ == want) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+}
+
 ENetAddress serverAddress(uint16_t port) {
     ENetAddress a{};
     enet_address_set_host_ip(&a, "127.0.0.1");
@@ -159,7 +176,7 @@ int clientOf(const std::string& name) {
 // clients come from addresses 127.1.THREAD.1, .2, …, kClientsPerAddress to each.
 void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>& all, Shared& shared,
                 Clock::time_point t0, int avoidCpu) {
-    avoid(avoidCpu);
+    pinClientThread(thread, avoidCpu);
     const size_t first = size_t(firstMatch) * 2, count = size_t(matchCount) * 2;
     std::vector<ENetHost*> hosts;
     std::vector<pollfd> sockets;

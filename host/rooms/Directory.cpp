@@ -227,7 +227,8 @@ void Directory::listen() {
             continue;
         }
         // BLPOP answers {KEY, LINE}, or nil when the wait ran out.
-        if (a.type != RedisReply::Type::Array || a.items.size() != 2 || a.items[1].type != RedisReply::Type::Text)
+        if (a.type != RedisReply::Type::Array || a.items.size() != 2 ||
+            a.items[1].type != RedisReply::Type::Text)
             continue;
         if (auto e = readPlaceLine(a.items[1].text)) answer(*e);
     }

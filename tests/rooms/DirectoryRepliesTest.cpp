@@ -70,7 +70,8 @@ TEST(DirectoryReplies, QuickMatchAnswersOnlyWhenEveryPartReads) {
         {"queued with more", texts({"queued", "x"}), Type::Failed},
         {"unknown word", texts({"moved", "42"}), Type::Failed},
         {"paired, short", texts({"paired", "42", kOther, "7KQ2M9X", kSelf}), Type::Failed},
-        {"paired, long", texts({"paired", "42", kOther, "7KQ2M9X", kSelf, "127.0.0.1:7797", "x"}), Type::Failed},
+        {"paired, long", texts({"paired", "42", kOther, "7KQ2M9X", kSelf, "127.0.0.1:7797", "x"}),
+         Type::Failed},
         {"a number where a word is", numberItem, Type::Failed},
         {"nil where a code is", nilItem, Type::Failed},
         {"serial not a number", with(1, "4x2"), Type::Failed},
@@ -139,13 +140,12 @@ TEST(DirectoryReplies, InboxLinesReadExactly) {
     EXPECT_EQ(e->code, "7KQ2M9X");
     EXPECT_EQ(e->server, kOther);
     EXPECT_EQ(e->address, "127.0.0.3:7000");
-    for (const std::string& bad : {std::string(""), std::string("place"), good + " extra",
-                                   "PLACE 12 7KQ2M9X " + kOther + " 127.0.0.3:7000",
-                                   "place x 7KQ2M9X " + kOther + " 127.0.0.3:7000",
-                                   "place 12 7kq2m9x " + kOther + " 127.0.0.3:7000",
-                                   "place 12 7KQ2M9X " + kOther + "0 127.0.0.3:7000",
-                                   "place 12 7KQ2M9X " + kOther + " host:7000",
-                                   std::string("place 12 7KQ2M9X ") + '\0' + kOther + " 127.0.0.3:7000"}) {
+    for (const std::string& bad :
+         {std::string(""), std::string("place"), good + " extra",
+          "PLACE 12 7KQ2M9X " + kOther + " 127.0.0.3:7000", "place x 7KQ2M9X " + kOther + " 127.0.0.3:7000",
+          "place 12 7kq2m9x " + kOther + " 127.0.0.3:7000", "place 12 7KQ2M9X " + kOther + "0 127.0.0.3:7000",
+          "place 12 7KQ2M9X " + kOther + " host:7000",
+          std::string("place 12 7KQ2M9X ") + '\0' + kOther + " 127.0.0.3:7000"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(readPlaceLine(bad));
     }
