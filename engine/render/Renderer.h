@@ -63,12 +63,11 @@ public:
 
     RefPtr<Texture> createTexture(const Bitmap& bmp, const std::string& path = "");
     RefPtr<Texture> createTargetTexture(int w, int h);
-    // A texture whose pixels come later: first only its size (no backend memory yet); beginPixels makes
-    // the backend texture and gives the memory to write, possibly on another thread (R G B A rows `pitch`
-    // bytes apart); finishTexture, on this thread, makes them drawable with their opacity mask.
+    // A texture whose pixels come later: first only its size (no memory yet); finishTexture makes it
+    // drawable with its texels (R G B A rows of its width, decoded anywhere, e.g. on another thread) and
+    // their opacity mask. Texels of the wrong size leave it empty.
     RefPtr<Texture> createPendingTexture(int w, int h, const std::string& path);
-    bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
-    void finishTexture(Texture* tex, OpaqueMask opaque);
+    void finishTexture(Texture* tex, std::vector<uint32_t> texels, OpaqueMask opaque);
 
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }

@@ -48,7 +48,6 @@ private:
     std::string path_;
     OpaqueMask opaque_;
     std::vector<uint32_t> texels_;
-    std::vector<uint32_t> staging_;  // pixels being decoded, on their way into texels_ or the backend
     std::function<void()> finish_;
     std::function<void()> release_;
 };

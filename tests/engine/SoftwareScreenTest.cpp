@@ -307,13 +307,10 @@ TEST_F(SoftwareScreenTest, DirectCopiesMatchTheRenderer) {
         RefPtr<Texture> art;
         if (c.pending) {
             art = r->createPendingTexture(kArtW, kArtH, "");
-            uint8_t* px = nullptr;
-            int pitch = 0;
-            ASSERT_TRUE(r->beginPixels(art.get(), px, pitch));
-            for (int y = 0; y < kArtH; ++y)
-                std::memcpy(px + size_t(y) * size_t(pitch), bmp.pixels.data() + size_t(y) * kArtW * 4,
-                            kArtW * 4);
-            r->finishTexture(art.get(), OpaqueMask(px, kArtW, kArtH, pitch));
+            std::vector<uint32_t> texels(size_t(kArtW) * kArtH);
+            std::memcpy(texels.data(), bmp.pixels.data(), bmp.pixels.size());
+            r->finishTexture(art.get(), std::move(texels),
+                             OpaqueMask(bmp.pixels.data(), kArtW, kArtH, kArtW * 4));
         } else {
             art = r->createTexture(bmp);
         }

@@ -320,31 +320,13 @@ RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& 
     return RefPtr<Texture>(new Texture(nullptr, w, h, false, path));
 }
 
-bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
-    int w = tex->width(), h = tex->height();
-    if (!direct_) {
-        // Made now, so that a texture that cannot be made is known before decoding.
-        SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!t) return false;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        tex->handle_ = t;
-    }
-    tex->staging_.assign(size_t(w) * size_t(h), 0);
-    pixels = reinterpret_cast<uint8_t*>(tex->staging_.data());
-    pitch = w * 4;
-    return true;
-}
-
-void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
-    if (!tex->staging_.empty()) {
-        if (SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle()))
-            SDL_UpdateTexture(t, nullptr, tex->staging_.data(), tex->width() * 4);
-        else
-            tex->texels_ = std::move(tex->staging_);
-        tex->staging_ = {};
-    }
+void Renderer::finishTexture(Texture* tex, std::vector<uint32_t> texels, OpaqueMask opaque) {
+    if (texels.size() != size_t(tex->width()) * size_t(tex->height())) return;
     tex->opaque_ = std::move(opaque);
+    if (direct_)
+        tex->texels_ = std::move(texels);
+    else
+        tex->handle_ = makeStaticTexture(sdl(r_), tex->width(), tex->height(), texels.data());
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
