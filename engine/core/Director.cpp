@@ -54,21 +54,42 @@ void Director::swapPending() {
     changes_.everything();
 }
 
+void Director::treeChanged() {
+    ++treeGeneration_;
+    if (!ticking_) tickOrders_.clear();  // lets go of what left the tree at once
+}
+
 void Director::tickTree(Node* root, float dt) {
-    // The lists keep their memory from frame to frame: a still screen allocates nothing here.
-    auto& nodes = tickNodes_;
-    auto& stack = tickStack_;
-    stack.assign(1, root);
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        nodes.emplace_back(n);
-        auto& kids = n->getChildren();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    auto found = std::find_if(tickOrders_.begin(), tickOrders_.end(),
+                              [root](const TickOrder& o) { return o.root == root; });
+    if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}});
+    TickOrder& order = *found;
+    order.used = true;
+    if (order.nodes.empty() || order.generation != treeGeneration_) {
+        // The nodes as they are now; those added meanwhile tick from the next frame.
+        order.nodes.clear();
+        order.generation = treeGeneration_;
+        auto& stack = tickStack_;
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            order.nodes.emplace_back(n);
+            auto& kids = n->getChildren();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+        }
     }
-    for (auto& n : nodes)
-        if (n->isRunning()) n->tick(dt);
-    nodes.clear();
+    ticking_ = true;
+    for (auto& n : order.nodes)
+        if (n->isRunning() && n->ticks()) n->tick(dt);
+    ticking_ = false;
+}
+
+// After the frame's ticks: orders of roots not ticked, or of trees changed meanwhile, let go of their nodes.
+void Director::dropStaleTickOrders() {
+    std::erase_if(tickOrders_,
+                  [this](const TickOrder& o) { return !o.used || o.generation != treeGeneration_; });
+    for (auto& o : tickOrders_) o.used = false;
 }
 
 int Director::addFrameHook(std::function<void()> fn) {
@@ -106,6 +127,7 @@ void Director::mainLoop() {
     }
     if (running_ && !fade_.active) tickTree(running_.get(), dt);
     tickTree(Engine::get().overlay().root(), dt);
+    dropStaleTickOrders();
     Engine::get().clock().advance(interval_);
     ++frames_;
     changedAreas_.clear();
@@ -160,6 +182,7 @@ void Director::reset() {
         fade_ = Fade{};
     }
     changes_.clear();
+    tickOrders_.clear();
     if (running_) {
         running_->onExit();
         running_->cleanup();

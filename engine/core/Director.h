@@ -66,6 +66,8 @@ public:
     uint64_t getTotalFrames() const { return frames_; }
     void dumpScene(Json::Value& out) const;
     void reset();
+    // A node was added to or removed from a parent: the frame's order of ticking is taken anew.
+    void treeChanged();
 
 private:
     void swapPending();
@@ -88,8 +90,19 @@ private:
     uint64_t frames_ = 0, drawnFrames_ = 0;
     bool drawOnlyChanges_ = false;
     ScreenChanges changes_;
-    std::vector<RefPtr<Node>> tickNodes_;  // tickTree's lists, kept between frames
+    // Each root's nodes in the order they tick (depth first), kept from frame to frame while no node
+    // is added or removed anywhere; only then do they hold nodes that are not held by their parents.
+    struct TickOrder {
+        Node* root;
+        uint64_t generation;
+        bool used;  // ticked this frame
+        std::vector<RefPtr<Node>> nodes;
+    };
+    void dropStaleTickOrders();
+    std::vector<TickOrder> tickOrders_;
     std::vector<Node*> tickStack_;
+    uint64_t treeGeneration_ = 0;
+    bool ticking_ = false;
     std::vector<Rect> changedAreas_;
     std::map<int, std::function<void()>> hooks_;
     int nextHook_ = 1;

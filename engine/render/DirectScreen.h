@@ -1,11 +1,10 @@
 // A screen that may draw quads straight into its own pixels instead of leaving them to the renderer's
-// backend (the headless screen). The renderer offers it every quad bound for the screen first, tells it
-// of every texture's pixels, and lets it take the screen's clear.
+// backend (the headless screen). The renderer offers it every quad bound for the screen first, keeps each
+// texture's texels for it (Texture::texels), and lets it take the screen's clear.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -37,8 +36,6 @@ public:
     virtual bool clear(Color4B c) = 0;
     // The renderer is about to draw, read or show the screen some other way: anything held back is done.
     virtual void settle() = 0;
-    // A texture's texels: straight-alpha R G B A in memory, rows of its width from the top.
-    virtual void keepTexels(Texture* tex, std::vector<uint32_t> texels) = 0;
 };
 
 // White and fully opaque: a draw in this colour neither tints nor fades.

@@ -49,8 +49,11 @@ public:
     void setScreen(const RefPtr<Texture>& screen);
     Texture* screen() const { return screen_.get(); }
     // A screen offered every quad drawn onto the screen (not into a target or a screen texture, nor into
-    // a viewport away from the top-left corner) before the backend draws it, and told of every texture's
-    // pixels from now on; null: none. Its pixels are those of the viewport.
+    // a viewport away from the top-left corner) before the backend draws it; null: none. Its pixels are
+    // those of the viewport. Textures made while it is set keep their texels for it (Texture::texels), and
+    // the backend gets its own copy only of what it draws itself (into a target, or a quad the direct
+    // screen leaves): of an axis-aligned copy only the part copied, kept while it is drawn, dropped after
+    // a while unused; of a rotated or mirrored quad the whole texture.
     void setDirectScreen(DirectScreen* direct);
 
     // Redirects drawing into a render-target texture whose design size is (w, h).
@@ -60,15 +63,19 @@ public:
 
     RefPtr<Texture> createTexture(const Bitmap& bmp, const std::string& path = "");
     RefPtr<Texture> createTargetTexture(int w, int h);
-    // A texture whose pixels come later: first only its size (no backend memory yet); beginPixels makes
-    // the backend texture and gives the memory to write, possibly on another thread (R G B A rows `pitch`
-    // bytes apart); finishTexture, on this thread, makes them drawable with their opacity mask.
+    // A texture whose pixels come later: first only its size (no memory yet); finishTexture makes it
+    // drawable with its texels (R G B A rows of its width, decoded anywhere, e.g. on another thread) and
+    // their opacity mask. Texels of the wrong size leave it empty.
     RefPtr<Texture> createPendingTexture(int w, int h, const std::string& path);
-    bool beginPixels(Texture* tex, uint8_t*& pixels, int& pitch);
-    void finishTexture(Texture* tex, OpaqueMask opaque);
+    void finishTexture(Texture* tex, std::vector<uint32_t> texels, OpaqueMask opaque);
 
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
+    // Backend textures made from kept texels because the backend had to draw them: whole textures, and
+    // parts of them (made in all; kept now).
+    int wholeBackendTexturesMade() const { return wholeMade_; }
+    int backendPartsMade() const { return partsMade_; }
+    size_t backendPartsKept() const { return parts_.size(); }
 
 private:
     struct Target {
@@ -85,6 +92,11 @@ private:
     void settleDirect() const {
         if (direct_) direct_->settle();
     }
+    // The backend's texture for tex, made from its texels the first time; null when there is none.
+    void* backendTexture(Texture* tex);
+    // A backend texture of the part s of tex, whose texels tex keeps, made when first drawn.
+    void* backendPart(Texture* tex, const PixelRect& s);
+    void dropUnusedParts();
     void drawRect(const QuadDraw& q);      // an axis-aligned quad: one copy or fill
     void drawGeometry(const QuadDraw& q);  // any other: two triangles
     void restoreTarget();
@@ -97,6 +109,15 @@ private:
     RefPtr<Texture> screen_;
     Rect viewport_;
     int drawCalls_ = 0;
+    struct Part {
+        RefPtr<Texture> texture;
+        PixelRect src;
+        void* handle;  // the backend's texture of just that part
+        uint64_t used;
+    };
+    std::vector<Part> parts_;
+    uint64_t screensCleared_ = 0;
+    int wholeMade_ = 0, partsMade_ = 0;
     DirectScreen* direct_ = nullptr;
 };
 

@@ -1,4 +1,6 @@
-// A GPU (or software) image owned by the renderer that made it.
+// An image owned by the renderer that made it: a backend (SDL) texture, or, while the renderer draws with
+// a direct screen, the texels themselves, from which a backend texture is made only when the backend
+// itself has to draw the image.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,10 @@ public:
     int height() const { return height_; }
     bool isRenderTarget() const { return target_; }
     const std::string& path() const { return path_; }
-    void* handle() const { return handle_; }  // backend object
+    void* handle() const { return handle_; }  // backend object; null until the backend needs one
+    // The texels (straight-alpha R G B A in memory, rows of the width from the top) kept for a direct
+    // screen to draw from; empty when the renderer keeps none (no direct screen, render targets).
+    const std::vector<uint32_t>& texels() const { return texels_; }
     // Which pixels are opaque; empty (nothing known) for render targets.
     const OpaqueMask& opaqueMask() const { return opaque_; }
     // A texture whose pixels are still being decoded: drawing it first waits for them.
@@ -42,7 +47,7 @@ private:
     bool target_;
     std::string path_;
     OpaqueMask opaque_;
-    std::vector<uint32_t> staging_;  // pixels on their way into the backend texture
+    std::vector<uint32_t> texels_;
     std::function<void()> finish_;
     std::function<void()> release_;
 };

@@ -39,6 +39,7 @@ void Node::addChildNode(Node* child, int z, int tag) {
     child->arrival_ = ++g_arrival;
     child->setParent(this);
     children_.push_back(keep);
+    if (Engine::exists()) Engine::get().director().treeChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -56,6 +57,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
     children_.erase(children_.begin() + long(index));
+    if (Engine::exists()) Engine::get().director().treeChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

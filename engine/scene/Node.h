@@ -151,6 +151,8 @@ public:
 
     // One frame step of this node's update, timers and actions (the director walks the tree).
     void tick(float dt);
+    // Whether tick has anything to do: an update, a timer or an action.
+    bool ticks() const { return updateScheduled_ || !timers_.empty() || !actions_.empty(); }
 
     // Drawing: children with z < 0, then draw(), then the others.
     virtual void visit(Renderer& r, const DrawState& parent);

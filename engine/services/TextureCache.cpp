@@ -67,25 +67,30 @@ void TextureCache::loadInBackground(const std::vector<std::string>& paths) {
         tex->setPending([this, full, raw] {
             ++waited_;
             logLine("engine", "%s drawn before it finished decoding", raw->path().c_str());
+            // The frame waits anyway: the images not started yet decode side by side with this one, so
+            // that the next it needs is not decoded only when its turn comes.
+            startAll();
             finish(full);
         });
     }
 }
 
 void TextureCache::start(Pending& p) {
-    uint8_t* pixels = nullptr;
-    int pitch = 0;
-    Renderer* r = Engine::get().renderer();
-    Texture* tex = p.texture.get();
-    if (!r || !r->beginPixels(tex, pixels, pitch)) {
-        p.job = std::async(std::launch::deferred, [] { return OpaqueMask(); });
-        return;
-    }
-    int w = tex->width(), h = tex->height();
-    p.job = std::async(std::launch::async, [full = p.full, pixels, w, h, pitch] {
-        if (!decodePngInto(full, pixels, w, h, pitch)) return OpaqueMask();
-        return OpaqueMask(pixels, w, h, pitch);
+    const int w = p.texture->width(), h = p.texture->height();
+    // The memory is taken (and first touched) on the worker, not on this thread.
+    p.job = std::async(std::launch::async, [full = p.full, w, h] {
+        Decoded d;
+        d.texels.resize(size_t(w) * size_t(h));
+        auto* pixels = reinterpret_cast<uint8_t*>(d.texels.data());
+        if (!decodePngInto(full, pixels, w, h, w * 4)) return Decoded{};
+        d.opaque = OpaqueMask(pixels, w, h, w * 4);
+        return d;
     });
+}
+
+void TextureCache::startAll() {
+    for (auto& p : pending_)
+        if (!p.job.valid()) start(p);
 }
 
 void TextureCache::finish(const std::string& full) {
@@ -95,10 +100,11 @@ void TextureCache::finish(const std::string& full) {
     Pending p = std::move(*it);
     pending_.erase(it);
     if (!p.job.valid()) start(p);
-    OpaqueMask mask = p.job.get();
-    if (mask.empty()) logLine("engine", "cannot decode %s", p.texture->path().c_str());
+    Decoded d = p.job.get();
+    if (d.texels.empty()) logLine("engine", "cannot decode %s", p.texture->path().c_str());
     p.texture->setPending(nullptr);
-    if (Renderer* r = Engine::get().renderer()) r->finishTexture(p.texture.get(), std::move(mask));
+    if (Renderer* r = Engine::get().renderer())
+        r->finishTexture(p.texture.get(), std::move(d.texels), std::move(d.opaque));
 }
 
 void TextureCache::finishReady(bool wait) {

@@ -18,11 +18,14 @@ public:
     // decoding in the background is returned at once and waits for its pixels when first drawn.
     // `ownLanguage` false loads exactly that file (a sheet's image: its list chose it).
     RefPtr<Texture> addImage(const std::string& path, bool ownLanguage = true);
-    // PNGs decoded on worker threads straight into their textures: here only their sizes are read; each
-    // frame (finishReady) makes the next one's backend texture and starts its decoding, and takes in those
-    // that are done. A texture drawn before that waits for its own. Others (not PNG) are decoded here.
-    // Meant for sheet images, so the paths are taken as they are (no language variant).
+    // PNGs decoded on worker threads, each into memory of its own: here only their sizes are read; each
+    // frame (finishReady) starts the next one's decoding and takes in those that are done. A texture drawn
+    // before that waits for its own, and the ones not started yet start decoding side by side with it. Others
+    // (not PNG) are decoded here. Meant for sheet images, so the paths are taken as they are (no language
+    // variant).
     void loadInBackground(const std::vector<std::string>& paths);
+    // Starts decoding every texture not started yet, side by side.
+    void startAll();
     // Takes in the finished textures and starts the next; with wait, starts and finishes all of them.
     void finishReady(bool wait = false);
     size_t pendingCount() const { return pending_.size(); }
@@ -34,11 +37,14 @@ public:
     void setLanguage(const std::string& code);
 
 private:
+    struct Decoded {
+        std::vector<uint32_t> texels;  // empty when the file did not decode
+        OpaqueMask opaque;
+    };
     struct Pending {
         RefPtr<Texture> texture;
         std::string full;
-        std::future<OpaqueMask>
-            job;  // the opacity mask, empty when the file did not decode; invalid until started
+        std::future<Decoded> job;  // invalid until started
     };
     void start(Pending& p);
     void finish(const std::string& full);

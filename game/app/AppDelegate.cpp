@@ -11,6 +11,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SpriteFrameCache.h"
+#include "engine/services/TextureCache.h"
 #include "game/app/FirstScene.h"
 
 using namespace engine;
@@ -42,6 +43,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
     for (const std::string& missing : Engine::get().frames().addSpriteFramesWithFiles(sheets))
         logLine("main", "sprite sheet %s is missing", missing.c_str());
+    // The logo needs one sheet and the others decode one a frame behind it; a first scene given from
+    // outside (a board opened from the command line) needs several in its first frame.
+    if (firstSceneOverride_) Engine::get().textures().startAll();
 
     std::srand(seed_ ? *seed_ : unsigned(Engine::get().clock().now()));
     // What the host reported before the launch (country and language) is in place for the choice.

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
-
-#include <thread>
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -104,6 +104,84 @@ TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsAtTheStartOfAFrame) {
     EXPECT_EQ(ran, 0);
     frames(1);
     EXPECT_EQ(ran, 1);
+}
+
+// Every frame the nodes tick in the order of the tree as it is when the frame starts (depth first): one
+// added meanwhile ticks from the next frame, one removed meanwhile ticks no more, and one that is given
+// something to do by an earlier node ticks in that same frame. A node removed between frames is let go at
+// once.
+TEST_F(DirectorTest, NodesTickInTheOrderOfTheTreeAsEachFrameFindsIt) {
+    struct Tree {
+        RefPtr<Scene> scene = Scene::create();
+        RefPtr<Node> a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
+    };
+    // A node that logs its name every frame it ticks.
+    auto logging = [](Node* n, const std::string& name) {
+        n->schedule([name](float) { g_log.push_back(name); }, 0, "log");
+    };
+    struct TickCase {
+        const char* name;
+        std::function<void(Tree&)> change;  // after the first frame
+        std::vector<std::string> next;      // the names logged by the two frames after it
+    };
+    const TickCase cases[] = {
+        {"nothing changes", [](Tree&) {}, {"a", "b", "c", "a", "b", "c"}},
+        {"added between frames, under b",
+         [&](Tree& t) {
+             logging(t.d.get(), "d");
+             t.b->addChild(t.d);
+         },
+         {"a", "b", "d", "c", "a", "b", "d", "c"}},
+        {"added by a's tick",
+         [&](Tree& t) {
+             logging(t.d.get(), "d");
+             t.a->scheduleOnce([&t](float) { t.scene->addChild(t.d); }, 0, "add");
+         },
+         {"a", "b", "c", "a", "b", "c", "d"}},
+        {"removed by a's tick",
+         [](Tree& t) { t.a->scheduleOnce([&t](float) { t.c->removeFromParent(); }, 0, "rm"); },
+         {"a", "b", "a", "b"}},
+        {"removed between frames", [](Tree& t) { t.b->removeFromParent(); }, {"a", "c", "a", "c"}},
+        {"given a timer between frames, the tree unchanged",
+         [&](Tree& t) {
+             t.scene->addChild(t.d);
+             t.d->unscheduleAllCallbacks();
+             frames(1);
+             g_log.clear();
+             logging(t.d.get(), "d");
+         },
+         {"a", "b", "c", "d", "a", "b", "c", "d"}},
+        {"given a timer by a's tick",
+         [&](Tree& t) {
+             t.scene->addChild(t.d);
+             frames(1);
+             g_log.clear();
+             t.a->scheduleOnce([&t, logging](float) { logging(t.d.get(), "d"); }, 0, "give");
+         },
+         {"a", "b", "c", "d", "a", "b", "c", "d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        logging(t.a.get(), "a");
+        logging(t.b.get(), "b");
+        logging(t.c.get(), "c");
+        for (Node* n : {t.a.get(), t.b.get(), t.c.get()}) t.scene->addChild(RefPtr<Node>(n));
+        director().runWithScene(t.scene);
+        frames(1);
+        g_log.clear();
+        c.change(t);
+        frames(2);
+        EXPECT_EQ(g_log, c.next);
+        g_log.clear();
+    }
+    // Let go at once: only the test holds it.
+    Tree t;
+    t.scene->addChild(t.a);
+    director().runWithScene(t.scene);
+    frames(2);
+    t.a->removeFromParent();
+    EXPECT_EQ(t.a->referenceCount(), 1);
 }
 
 }  // namespace

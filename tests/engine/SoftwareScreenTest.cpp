@@ -272,6 +272,14 @@ TEST_F(SoftwareScreenTest, DirectCopiesMatchTheRenderer) {
          {}},
         {"opaque, scaled", Art::opaque, false, {}, {333, 777}, 1.25f, plain, {}},
         {"opaque, tinted", Art::opaque, false, {}, {333, 777}, 1, {100, 200, 250, 255}, {}},
+        {"opaque, tinted and scaled",
+         Art::opaque,
+         true,
+         {7, 3, 150, 101},
+         {33, 77},
+         1.6f,
+         {9, 250, 120, 255},
+         {}},
         {"opaque, clipped", Art::opaque, false, {}, {333, 777}, 1, plain, {340, 780, 17, 19}},
         {"opaque rows and others", Art::banded, false, {}, {10, 20}, 1, plain, {}},
         {"opaque rows and others, a part, clipped",
@@ -299,13 +307,10 @@ TEST_F(SoftwareScreenTest, DirectCopiesMatchTheRenderer) {
         RefPtr<Texture> art;
         if (c.pending) {
             art = r->createPendingTexture(kArtW, kArtH, "");
-            uint8_t* px = nullptr;
-            int pitch = 0;
-            ASSERT_TRUE(r->beginPixels(art.get(), px, pitch));
-            for (int y = 0; y < kArtH; ++y)
-                std::memcpy(px + size_t(y) * size_t(pitch), bmp.pixels.data() + size_t(y) * kArtW * 4,
-                            kArtW * 4);
-            r->finishTexture(art.get(), OpaqueMask(px, kArtW, kArtH, pitch));
+            std::vector<uint32_t> texels(size_t(kArtW) * kArtH);
+            std::memcpy(texels.data(), bmp.pixels.data(), bmp.pixels.size());
+            r->finishTexture(art.get(), std::move(texels),
+                             OpaqueMask(bmp.pixels.data(), kArtW, kArtH, kArtW * 4));
         } else {
             art = r->createTexture(bmp);
         }
@@ -487,31 +492,121 @@ TEST_F(SoftwareScreenTest, SplitCopiesMatchWholeBlendedCopies) {
         }
 }
 
-// The headless screen's own copy of a texture's texels: the texels it was given, premultiplied when asked,
-// and let go when the texture dies, whether the store or the texture goes first.
+// What SDL itself draws of a texture that keeps its texels for the direct screen (here, into a render
+// target) is made from those texels when first needed: of a copy only the part copied, of a rotated or
+// mirrored quad the whole texture; it must give the pixels of a texture SDL had from the start.
+TEST_F(SoftwareScreenTest, WhatSdlDrawsIsMadeFromKeptTexelsWhenNeeded) {
+    struct TargetCase {
+        const char* name;
+        Rect part;  // empty: the whole texture
+        float scale, rotation;
+        bool flipX;
+        Color4B look;
+        bool whole;  // SDL needs the whole texture
+    };
+    const Color4B plain{255, 255, 255, 255};
+    const TargetCase cases[] = {
+        {"a copy", {}, 1, 0, false, plain, false},
+        {"a part, scaled up", {13, 7, 37, 41}, 2.3f, 0, false, plain, false},
+        {"a part, scaled down, tinted and faded",
+         {20, 10, 101, 77},
+         0.6f,
+         0,
+         false,
+         {200, 90, 10, 128},
+         false},
+        {"a part at the far corner, tinted", {150, 80, 50, 40}, 1, 0, false, {40, 255, 99, 255}, false},
+        {"rotated", {}, 1, 30, false, plain, true},
+        {"a part, mirrored", {5, 5, 50, 50}, 1.5f, 0, true, plain, true},
+    };
+    constexpr int kArtW = 200, kArtH = 120, kTargetW = 300, kTargetH = 200;
+    Renderer* r = Engine::get().renderer();
+    const Bitmap art = noise(kArtW, kArtH, 21);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto kept = r->createTexture(art);
+        platform_->setDirectDraw(false);
+        auto sdlsOwn = r->createTexture(art);
+        platform_->setDirectDraw(true);
+        ASSERT_TRUE(kept && sdlsOwn);
+        EXPECT_EQ(kept->handle(), nullptr);
+        EXPECT_TRUE(sdlsOwn->handle() && sdlsOwn->texels().empty());
+        auto drawInto = [&](const RefPtr<Texture>& tex) {
+            auto sprite = Sprite::createWithTexture(tex);
+            if (c.part.size.width > 0) sprite->setTextureRect(c.part);
+            sprite->setPosition(kTargetW / 2.0f, kTargetH / 2.0f);
+            sprite->setScale(c.scale);
+            sprite->setRotation(c.rotation);
+            sprite->setFlippedX(c.flipX);
+            sprite->setColor({c.look.r, c.look.g, c.look.b});
+            sprite->setOpacity(c.look.a);
+            auto target = RenderTexture::create(kTargetW, kTargetH);
+            Bitmap drawn;
+            EXPECT_TRUE(target);
+            if (!target) return drawn;
+            target->clear({10, 20, 30, 255});
+            target->render(sprite.get());
+            EXPECT_TRUE(target->readPixels(drawn));
+            return drawn;
+        };
+        const int parts = r->backendPartsMade(), wholes = r->wholeBackendTexturesMade();
+        const Bitmap fromKept = drawInto(kept), fromSdl = drawInto(sdlsOwn);
+        EXPECT_EQ(differing(fromKept, fromSdl), 0u);
+        drawInto(kept);  // made once
+        EXPECT_EQ(r->backendPartsMade() - parts, c.whole ? 0 : 1);
+        EXPECT_EQ(r->wholeBackendTexturesMade() - wholes, c.whole ? 1 : 0);
+        EXPECT_EQ(kept->handle() != nullptr, c.whole);
+    }
+}
+
+// A part SDL drew is kept while it is drawn and dropped after a while unused, letting go of its texture.
+TEST_F(SoftwareScreenTest, PartsSdlDrewGoAfterAWhileUnused) {
+    constexpr int kKeptScreens = 120;  // the renderer's limit
+    Renderer* r = Engine::get().renderer();
+    auto art = r->createTexture(noise(64, 64, 22));
+    auto target = RenderTexture::create(100, 100);
+    ASSERT_TRUE(art && target);
+    auto sprite = Sprite::createWithTexture(art);
+    sprite->setTextureRect({8, 8, 32, 32});
+    sprite->setPosition(50, 50);
+    auto scene = Scene::create();
+    scene->addChild(target);
+    show(scene);
+    const size_t before = r->backendPartsKept();
+    for (int i = 0; i < kKeptScreens + 5; ++i) {
+        target->render(sprite.get());  // drawn every frame: kept
+        frames(1);
+    }
+    EXPECT_EQ(r->backendPartsKept(), before + 1);
+    EXPECT_EQ(r->backendPartsMade(), 1);
+    sprite = nullptr;
+    frames(kKeptScreens + 1);
+    EXPECT_EQ(r->backendPartsKept(), before);
+    EXPECT_EQ(art->referenceCount(), 1);  // only ours
+}
+
+// A texture made for the direct screen keeps the texels it was given, the only copy; the premultiplied
+// parts made of them go when the texture dies, whether the store or the texture goes first.
 TEST_F(SoftwareScreenTest, KeptTexelsLastAsLongAsTheirTexture) {
     constexpr int kArtW = 31, kArtH = 17;
     Renderer* r = Engine::get().renderer();
     const Bitmap art = noise(kArtW, kArtH, 13);
-    auto texels = [&] {
-        std::vector<uint32_t> t(size_t(kArtW) * kArtH);
-        std::memcpy(t.data(), art.pixels.data(), art.pixels.size());
-        return t;
-    };
     auto store = std::make_unique<TexelStore>();
     auto kept = r->createTexture(art);
-    store->keep(kept.get(), texels());
+    ASSERT_EQ(kept->texels().size(), size_t(kArtW) * kArtH);
+    EXPECT_EQ(kept->handle(), nullptr);  // nothing of it made in SDL
+
+    constexpr int kX = 3, kY = 2, kPartW = 10, kPartH = 5;
+    raster::SourcePixels plain, premultiplied;
     {
         auto gone = r->createTexture(art);
-        store->keep(gone.get(), texels());
+        ASSERT_TRUE(store->premultipliedRegion(gone.get(), kX, kY, kPartW, kPartH, premultiplied));
+        ASSERT_TRUE(store->premultipliedRegion(kept.get(), kX, kY, kPartW, kPartH, premultiplied));
         EXPECT_EQ(store->size(), 2u);
     }
     EXPECT_EQ(store->size(), 1u);
 
-    constexpr int kX = 3, kY = 2, kPartW = 10, kPartH = 5;
-    raster::SourcePixels plain, premultiplied;
-    ASSERT_TRUE(store->region(kept.get(), kX, kY, kPartW, kPartH, plain));
-    ASSERT_TRUE(store->premultipliedRegion(kept.get(), kX, kY, kPartW, kPartH, premultiplied));
+    ASSERT_TRUE(TexelStore::region(kept.get(), kX, kY, kPartW, kPartH, plain));
     EXPECT_TRUE(premultiplied.premultiplied);
     for (int y = 0; y < kPartH; ++y)
         for (int x = 0; x < kPartW; ++x) {
@@ -523,8 +618,8 @@ TEST_F(SoftwareScreenTest, KeptTexelsLastAsLongAsTheirTexture) {
             EXPECT_EQ(premultiplied.data[size_t(y) * size_t(premultiplied.pitch) + size_t(x)], multiplied)
                 << x << "," << y;
         }
-    EXPECT_FALSE(store->region(kept.get(), kArtW - 5, 0, 10, 5, plain));  // past the right edge
-    EXPECT_FALSE(store->region(kept.get(), 0, -1, 10, 5, plain));
+    EXPECT_FALSE(TexelStore::region(kept.get(), kArtW - 5, 0, 10, 5, plain));  // past the right edge
+    EXPECT_FALSE(TexelStore::region(kept.get(), 0, -1, 10, 5, plain));
 
     store.reset();
     kept = nullptr;  // its release must find the store gone

@@ -27,7 +27,7 @@ bool nearScreen(const Vec2 p[4]) {
 }
 }  // namespace
 
-HeadlessScreen::HeadlessScreen(void* sdlRenderer) : r_(sdlRenderer), scaled_(sdlRenderer) {}
+HeadlessScreen::HeadlessScreen(void* sdlRenderer) : r_(sdlRenderer) {}
 
 void HeadlessScreen::setPixels(void* pixels, int w, int h, int pitchBytes) {
     settle();
@@ -36,10 +36,6 @@ void HeadlessScreen::setPixels(void* pixels, int w, int h, int pitchBytes) {
         return;
     }
     pixels_ = {static_cast<uint32_t*>(pixels), w, h, pitchBytes / 4};
-}
-
-void HeadlessScreen::keepTexels(Texture* tex, std::vector<uint32_t> texels) {
-    texels_.keep(tex, std::move(texels));
 }
 
 bool HeadlessScreen::clear(Color4B c) {
@@ -114,7 +110,7 @@ bool HeadlessScreen::fill(const QuadDraw& q) {
     return true;
 }
 
-// Copies of every kind but opaque tinted ones, which the renderer copies unblended itself.
+// Copies of every kind.
 bool HeadlessScreen::copy(const QuadDraw& q) {
     Texture* tex = q.texture;
     PixelEdges e = pixelEdges(q.p);
@@ -125,10 +121,12 @@ bool HeadlessScreen::copy(const QuadDraw& q) {
     if (w != s.w || h != s.h) return copyStretched(q, s, x, y, w, h, opaque);
     bool modulated = !plainColor(q.color);
     raster::SourcePixels from;
-    if ((opaque && modulated) || !texels_.region(tex, s.x, s.y, s.w, s.h, from)) return false;
+    if (!TexelStore::region(tex, s.x, s.y, s.w, s.h, from)) return false;
     flush();
     raster::Pixels to = screen(q.clip);
-    if (opaque) {
+    if (opaque && modulated) {
+        raster::tintCopy(to, from, x, y, q.color);  // unblended, as the renderer copies opaque sources
+    } else if (opaque) {
         raster::plainCopy(to, from, x, y);
         if (!q.clip) layers_.drewOpaque({RefPtr<Texture>(tex), s, x, y});
     } else if (modulated) {
@@ -160,22 +158,12 @@ bool HeadlessScreen::copyStretched(const QuadDraw& q, const PixelRect& s, int x,
     ScaledImages::Image* image = scaled_.get(q.texture, s, w, h, frame_);
     if (!image) return false;
     bool modulated = !plainColor(q.color);
-    if (opaque && modulated) {
-        // The renderer's own unblended tinted blit, from the kept image.
-        SDL_Texture* t = static_cast<SDL_Texture*>(image->scaled);
-        SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(t, q.color.a);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_FRect dst{float(x), float(y), float(w), float(h)};
-        SDL_RenderCopyF(sdl(r_), t, nullptr, &dst);
-        return true;
-    }
-    const std::vector<uint32_t>* texels = scaled_.texels(*image);
-    if (!texels) return false;
-    raster::SourcePixels from{texels->data(), 0, 0, w, h, w};
+    raster::SourcePixels from{image->texels.data(), 0, 0, w, h, w};
     flush();
     raster::Pixels to = screen(nullptr);
-    if (opaque)
+    if (opaque && modulated)
+        raster::tintCopy(to, from, x, y, q.color);
+    else if (opaque)
         raster::plainCopy(to, from, x, y);
     else if (modulated)
         raster::blendCopy(to, from, x, y, q.color);
@@ -204,7 +192,7 @@ bool HeadlessScreen::triangles(const QuadDraw& q) {
     // Untinted and opaque, the texels are taken premultiplied, as blending takes them.
     raster::SourcePixels region;
     bool found = plainColor(q.color) ? texels_.premultipliedRegion(tex, x0, y0, x1 - x0, y1 - y0, region)
-                                     : texels_.region(tex, x0, y0, x1 - x0, y1 - y0, region);
+                                     : TexelStore::region(tex, x0, y0, x1 - x0, y1 - y0, region);
     if (!found || !raster::samplesDirectly(region, d[0], d[1], d[2], s[0], s[1], s[2]) ||
         !raster::samplesDirectly(region, d[2], d[1], d[3], s[2], s[1], s[3]))
         return false;

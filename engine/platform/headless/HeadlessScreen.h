@@ -1,7 +1,7 @@
 // The headless screen's own drawing: blended fills, copies and rotated or mirrored textures go straight
 // into a buffer of 32-bit pixels (R G B A in memory) with the software renderer's own arithmetic, so that
-// the pixels are the renderer's bit for bit; whatever it does not draw is left to the renderer. It keeps
-// its own copy of every texture's texels, stretched copies' scaled images and backdrop-and-overlay
+// the pixels are the renderer's bit for bit; whatever it does not draw is left to the renderer. It draws
+// from the texels each texture keeps for it, keeps stretched copies' scaled images and backdrop-and-overlay
 // results, and holds the screen's clear back until a draw needs it.
 #pragma once
 
@@ -25,7 +25,6 @@ public:
     bool drawQuad(const QuadDraw& q) override;
     bool clear(Color4B c) override;
     void settle() override;
-    void keepTexels(Texture* tex, std::vector<uint32_t> texels) override;
 
 private:
     raster::Pixels screen(const PixelRect* clip) const;

@@ -8,10 +8,6 @@
 namespace engine {
 
 namespace {
-SDL_Renderer* sdl(void* r) {
-    return static_cast<SDL_Renderer*>(r);
-}
-
 // At most this many pixels of scaled images in all; entries of both kinds dropped after this many frames
 // unused.
 constexpr size_t kScaledPixels = 3 * 1024 * 1024;
@@ -30,22 +26,10 @@ size_t oldest(const Entries& entries) {
         if (entries[i].used < entries[o].used) o = i;
     return o;
 }
-
-// Back to drawing onto the screen, unclipped, as the headless screen draws only then.
-void restoreScreen(SDL_Renderer* r) {
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_RenderSetViewport(r, nullptr);
-    SDL_RenderSetClipRect(r, nullptr);
-}
 }  // namespace
-
-ScaledImages::~ScaledImages() {
-    for (auto& e : images_) SDL_DestroyTexture(static_cast<SDL_Texture*>(e.scaled));
-}
 
 void ScaledImages::drop(size_t i) {
     pixels_ -= size_t(images_[i].w) * size_t(images_[i].h);
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(images_[i].scaled));
     images_.erase(images_.begin() + long(i));
 }
 
@@ -62,36 +46,26 @@ ScaledImages::Image* ScaledImages::get(Texture* tex, const PixelRect& s, int w, 
             return &e;
         }
     size_t need = size_t(w) * size_t(h);
-    if (w <= 0 || h <= 0 || need > kScaledPixels) return nullptr;
-    while (!images_.empty() && pixels_ + need > kScaledPixels) drop(oldest(images_));
-    SDL_Texture* scaled = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!scaled) return nullptr;
-    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
-    SDL_SetRenderTarget(sdl(r_), scaled);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_Rect from{s.x, s.y, s.w, s.h};
-    bool ok = SDL_RenderCopy(sdl(r_), t, &from, nullptr) == 0;
-    restoreScreen(sdl(r_));
-    if (!ok) {
-        SDL_DestroyTexture(scaled);
+    const std::vector<uint32_t>& texels = tex->texels();
+    const int tw = tex->width(), th = tex->height();
+    if (w <= 0 || h <= 0 || need > kScaledPixels || texels.size() != size_t(tw) * size_t(th) || s.x < 0 ||
+        s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th)
         return nullptr;
-    }
-    images_.push_back({RefPtr<Texture>(tex), s, w, h, scaled, frame, {}});
+    while (!images_.empty() && pixels_ + need > kScaledPixels) drop(oldest(images_));
+    std::vector<uint32_t> scaled(need);
+    // SDL only reads the source; both surfaces wrap memory of ours and go before it does.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(texels.data()), tw, th, 32,
+                                                           tw * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Rect part{s.x, s.y, s.w, s.h};
+    bool ok = from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok) return nullptr;
+    images_.push_back({RefPtr<Texture>(tex), s, w, h, frame, std::move(scaled)});
     pixels_ += need;
     return &images_.back();
-}
-
-const std::vector<uint32_t>* ScaledImages::texels(Image& image) {
-    if (!image.texels.empty()) return &image.texels;
-    std::vector<uint32_t> px(size_t(image.w) * size_t(image.h));
-    SDL_SetRenderTarget(sdl(r_), static_cast<SDL_Texture*>(image.scaled));
-    bool ok = SDL_RenderReadPixels(sdl(r_), nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), image.w * 4) == 0;
-    restoreScreen(sdl(r_));
-    if (!ok) return nullptr;
-    image.texels = std::move(px);
-    return &image.texels;
 }
 
 bool LayerResults::Copy::same(const Copy& o) const {

@@ -16,29 +16,25 @@
 namespace engine {
 
 // The software renderer stretches a source by first scaling it into a temporary image and then
-// blitting that; a quad drawn at the same size frame after frame keeps its scaled image instead, and only
-// the blit remains (same pixels).
+// blitting that; a quad drawn at the same size frame after frame keeps its scaled image instead, scaled
+// from the texture's kept texels as the renderer scales, and only the blit remains (same pixels).
 class ScaledImages {
 public:
     struct Image {
         RefPtr<Texture> source;
         PixelRect src;
         int w, h;
-        void* scaled;  // an SDL_Texture the renderer made
         uint64_t used;
-        std::vector<uint32_t> texels;  // read back when first drawn here
+        std::vector<uint32_t> texels;  // w × h, R G B A in memory
     };
-    explicit ScaledImages(void* sdlRenderer) : r_(sdlRenderer) {}
-    ~ScaledImages();
-    // src of tex scaled to w × h: the kept image or a new one; null when it cannot be kept.
+    // src of tex scaled to w × h: the kept image or a new one; null when it cannot be made (the texture
+    // keeps no texels, src is not inside it, or the image would be too large).
     Image* get(Texture* tex, const PixelRect& src, int w, int h, uint64_t frame);
-    // The image's texels, read back from the renderer the first time; null when that fails.
-    const std::vector<uint32_t>* texels(Image& image);
     void dropUnused(uint64_t frame);
+    size_t size() const { return images_.size(); }
 
 private:
     void drop(size_t i);
-    void* r_;
     std::vector<Image> images_;
     size_t pixels_ = 0;
 };

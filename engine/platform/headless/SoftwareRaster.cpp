@@ -250,6 +250,20 @@ void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y) {
                     src.data + size_t(row - y) * size_t(src.pitch) + (x0 - x), size_t(x1 - x0) * 4);
 }
 
+void tintCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c) {
+    int x0, y0, x1, y1;
+    if (!copyArea(dst, src, x, y, x0, y0, x1, y1)) return;
+    const bool modAlpha = c.a != kFull;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = dst.data + size_t(row) * size_t(dst.pitch);
+        const uint32_t* in = src.data + size_t(row - y) * size_t(src.pitch) - x;
+        for (int col = x0; col < x1; ++col) {
+            Rgba t = unpack(in[col]);
+            out[col] = pack(mul(t.r, c.r), mul(t.g, c.g), mul(t.b, c.b), modAlpha ? mul(t.a, c.a) : t.a);
+        }
+    }
+}
+
 namespace {
 // Texture coordinates interpolate up to their maximum included: the maximum is pulled in by one.
 void pullInMaxima(Point& s0, Point& s1, Point& s2) {

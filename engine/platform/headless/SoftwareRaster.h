@@ -50,6 +50,10 @@ void alphaCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 // The whole of src copied unblended with its top-left at (x, y).
 void plainCopy(const Pixels& dst, const SourcePixels& src, int x, int y);
 
+// The whole of src copied unblended with its top-left at (x, y), tinted and faded by c, as the renderer's
+// modulated copy without blending does.
+void tintCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B c);
+
 // One textured triangle: d in half pixels (pixel coordinates times two), s in texels, blended with the
 // uniform vertex colour c. Walks the triangle's rows, four pixels a step. Premultiplied texels are drawn
 // only untinted and opaque. False when samplesDirectly does not hold or the colour does not suit the

@@ -8,27 +8,26 @@ namespace engine {
 
 TexelStore::TexelStore() : entries_(std::make_shared<Entries>()) {}
 
-void TexelStore::keep(Texture* tex, std::vector<uint32_t> texels) {
-    if (texels.size() != size_t(tex->width()) * size_t(tex->height())) return;
-    (*entries_)[tex] = {tex->width(), tex->height(), std::move(texels), {}};
-    tex->setOnRelease([entries = std::weak_ptr<Entries>(entries_), tex] {
-        if (auto e = entries.lock()) e->erase(tex);
-    });
-}
-
-bool TexelStore::region(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) const {
-    auto it = entries_->find(tex);
-    if (it == entries_->end()) return false;
-    const Entry& e = it->second;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > e.width || y + h > e.height) return false;
-    out = {e.texels.data() + size_t(y) * size_t(e.width) + size_t(x), x, y, w, h, e.width};
+bool TexelStore::region(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) {
+    const std::vector<uint32_t>& texels = tex->texels();
+    const int width = tex->width(), height = tex->height();
+    if (texels.size() != size_t(width) * size_t(height)) return false;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return false;
+    out = {texels.data() + size_t(y) * size_t(width) + size_t(x), x, y, w, h, width};
     return true;
 }
 
-bool TexelStore::premultipliedRegion(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) {
+bool TexelStore::premultipliedRegion(Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) {
     raster::SourcePixels plain;
     if (!region(tex, x, y, w, h, plain)) return false;
-    auto& parts = (*entries_)[tex].premultiplied;
+    auto found = entries_->find(tex);
+    if (found == entries_->end()) {
+        found = entries_->emplace(tex, std::vector<Part>{}).first;
+        tex->setOnRelease([entries = std::weak_ptr<Entries>(entries_), tex] {
+            if (auto e = entries.lock()) e->erase(tex);
+        });
+    }
+    auto& parts = found->second;
     for (const Part& p : parts)
         if (p.x == x && p.y == y && p.w == w && p.h == h) {
             out = {p.texels.data(), x, y, w, h, w, true};

@@ -15,6 +15,8 @@ SDL_Renderer* sdl(void* r) {
 }
 
 constexpr uint8_t kOpaqueAlpha = 255;
+// Parts of textures the backend drew are dropped after this many screens drawn without them.
+constexpr uint64_t kPartKeepScreens = 120;
 }  // namespace
 
 Texture::~Texture() {
@@ -32,7 +34,9 @@ void Renderer::setFillBlending(bool blend) {
     SDL_SetRenderDrawBlendMode(sdl(r_), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (Part& p : parts_) SDL_DestroyTexture(static_cast<SDL_Texture*>(p.handle));
+}
 
 void Renderer::setDirectScreen(DirectScreen* direct) {
     settleDirect();
@@ -78,6 +82,10 @@ Vec2 Renderer::toPixels(Vec2 p, int w, int h) const {
 }
 
 void Renderer::clear(Color4B c) {
+    if (targets_.empty()) {
+        ++screensCleared_;
+        dropUnusedParts();
+    }
     if (drawingDirect() && direct_->clear(c)) return;
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
     SDL_RenderClear(sdl(r_));
@@ -122,13 +130,17 @@ void Renderer::drawRect(const QuadDraw& q) {
         SDL_RenderFillRectF(sdl(r_), &dst);
         return;
     }
-    SDL_Texture* t = static_cast<SDL_Texture*>(q.texture->handle());
     PixelRect s = texelRect(q.src);
+    SDL_Rect from{s.x, s.y, s.w, s.h};
+    // Copying the part alone gives the same pixels, scaled or not: SDL samples only inside the source.
+    SDL_Texture* t = static_cast<SDL_Texture*>(q.texture->handle());
+    if (!t && (t = static_cast<SDL_Texture*>(backendPart(q.texture, s)))) from = {0, 0, s.w, s.h};
+    if (!t) t = static_cast<SDL_Texture*>(backendTexture(q.texture));
+    if (!t) return;
     bool opaque = c.a == kOpaqueAlpha && q.texture->opaqueMask().opaque(s.x, s.y, s.w, s.h);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_Rect from{s.x, s.y, s.w, s.h};
     SDL_RenderCopyF(sdl(r_), t, &from, &dst);
 }
 
@@ -142,7 +154,8 @@ void Renderer::drawGeometry(const QuadDraw& q) {
         v[i].color = {q.color.r, q.color.g, q.color.b, q.color.a};
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    SDL_Texture* t = tex ? static_cast<SDL_Texture*>(tex->handle()) : nullptr;
+    SDL_Texture* t = tex ? static_cast<SDL_Texture*>(backendTexture(tex)) : nullptr;
+    if (tex && !t) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -239,23 +252,67 @@ bool Renderer::readPixels(Bitmap& out) const {
     return SDL_RenderReadPixels(sdl(r_), &all, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), w * 4) == 0;
 }
 
+namespace {
+SDL_Texture* makeStaticTexture(SDL_Renderer* r, int w, int h, const void* pixels) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+}  // namespace
+
+void* Renderer::backendTexture(Texture* tex) {
+    if (!tex->handle_ && !tex->texels_.empty()) {
+        tex->handle_ = makeStaticTexture(sdl(r_), tex->width(), tex->height(), tex->texels_.data());
+        if (tex->handle_) ++wholeMade_;
+    }
+    return tex->handle_;
+}
+
+void* Renderer::backendPart(Texture* tex, const PixelRect& s) {
+    const int tw = tex->width(), th = tex->height();
+    if (tex->texels_.size() != size_t(tw) * size_t(th) || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
+        s.x + s.w > tw || s.y + s.h > th)
+        return nullptr;
+    for (Part& p : parts_)
+        if (p.texture.get() == tex && p.src.x == s.x && p.src.y == s.y && p.src.w == s.w && p.src.h == s.h) {
+            p.used = screensCleared_;
+            return p.handle;
+        }
+    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, s.w, s.h);
+    if (!t) return nullptr;
+    SDL_Rect all{0, 0, s.w, s.h};
+    SDL_UpdateTexture(t, &all, tex->texels_.data() + size_t(s.y) * size_t(tw) + size_t(s.x), tw * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    parts_.push_back({RefPtr<Texture>(tex), s, t, screensCleared_});
+    ++partsMade_;
+    return t;
+}
+
+void Renderer::dropUnusedParts() {
+    for (size_t i = parts_.size(); i-- > 0;)
+        if (screensCleared_ - parts_[i].used > kPartKeepScreens) {
+            SDL_DestroyTexture(static_cast<SDL_Texture*>(parts_[i].handle));
+            parts_.erase(parts_.begin() + long(i));
+        }
+}
+
+// With a direct screen the texels are the texture's only copy; SDL gets its own when it draws it.
 RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& path) {
     if (bmp.width <= 0 || bmp.height <= 0 || bmp.pixels.size() < size_t(bmp.width) * size_t(bmp.height) * 4)
         return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
-    if (!t) return nullptr;
-    RefPtr<Texture> tex(new Texture(t, bmp.width, bmp.height, false, path));
-    SDL_UpdateTexture(t, nullptr, bmp.pixels.data(), bmp.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    RefPtr<Texture> tex(new Texture(nullptr, bmp.width, bmp.height, false, path));
     tex->opaque_ = OpaqueMask(bmp.pixels.data(), bmp.width, bmp.height, bmp.width * 4);
     if (direct_) {
-        std::vector<uint32_t> texels(size_t(bmp.width) * size_t(bmp.height));
-        std::memcpy(texels.data(), bmp.pixels.data(), texels.size() * 4);
-        direct_->keepTexels(tex.get(), std::move(texels));
+        tex->texels_.resize(size_t(bmp.width) * size_t(bmp.height));
+        std::memcpy(tex->texels_.data(), bmp.pixels.data(), tex->texels_.size() * 4);
+        return tex;
     }
-    return tex;
+    tex->handle_ = makeStaticTexture(sdl(r_), bmp.width, bmp.height, bmp.pixels.data());
+    return tex->handle_ ? tex : nullptr;
 }
 
 RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& path) {
@@ -263,28 +320,13 @@ RefPtr<Texture> Renderer::createPendingTexture(int w, int h, const std::string& 
     return RefPtr<Texture>(new Texture(nullptr, w, h, false, path));
 }
 
-bool Renderer::beginPixels(Texture* tex, uint8_t*& pixels, int& pitch) {
-    int w = tex->width(), h = tex->height();
-    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return false;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    tex->handle_ = t;
-    tex->staging_.assign(size_t(w) * size_t(h), 0);
-    pixels = reinterpret_cast<uint8_t*>(tex->staging_.data());
-    pitch = w * 4;
-    return true;
-}
-
-void Renderer::finishTexture(Texture* tex, OpaqueMask opaque) {
-    SDL_Texture* t = static_cast<SDL_Texture*>(tex->handle());
-    if (!t) return;
-    if (!tex->staging_.empty()) {
-        SDL_UpdateTexture(t, nullptr, tex->staging_.data(), tex->width() * 4);
-        if (direct_) direct_->keepTexels(tex, std::move(tex->staging_));
-        tex->staging_ = {};
-    }
+void Renderer::finishTexture(Texture* tex, std::vector<uint32_t> texels, OpaqueMask opaque) {
+    if (texels.size() != size_t(tex->width()) * size_t(tex->height())) return;
     tex->opaque_ = std::move(opaque);
+    if (direct_)
+        tex->texels_ = std::move(texels);
+    else
+        tex->handle_ = makeStaticTexture(sdl(r_), tex->width(), tex->height(), texels.data());
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
