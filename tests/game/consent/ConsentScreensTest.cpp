@@ -123,7 +123,9 @@ TEST_F(ConsentScreenTest, TheOptionPopupOffersConsentOnlyToThoseItAppliesTo) {
             EXPECT_EQ(tiles[i]->getPositionY(), 784.0f);
             EXPECT_GE(box.minX(), 100.0f + 44);  // the panel's face: 100..620, its corner insets
             EXPECT_LE(box.maxX(), 620.0f - 44);
-            if (i > 0) EXPECT_GT(box.minX(), tiles[i - 1]->getBoundingBox().maxX());
+            if (i > 0) {
+                EXPECT_GT(box.minX(), tiles[i - 1]->getBoundingBox().maxX());
+            }
         }
         if (!b) continue;
         EXPECT_EQ(b->sourceName(), "res/gdpr/bt_option_gdpr.png");

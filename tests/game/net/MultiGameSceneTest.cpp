@@ -207,8 +207,9 @@ TEST_F(MultiGameSceneTest, LongNamesAreCutShortToStayClearOfTheFlagsAndTheRounde
             if (!sibling) continue;
             if (sibling->sourceName() == "multi_top_player.png") holder = sibling->getBoundingBox();
             const Rect flag = sibling->getBoundingBox();
-            if (sibling->sourceName().rfind("nationflag/", 0) == 0 && flag.maxX() < l->getPositionX())
+            if (sibling->sourceName().rfind("nationflag/", 0) == 0 && flag.maxX() < l->getPositionX()) {
                 EXPECT_GE(box.minX(), flag.maxX() + kFlagRoom) << t << " too close to its flag";
+            }
         }
         ASSERT_GT(holder.size.width, 0) << t;
         EXPECT_GE(box.minX(), holder.minX() + kEndRoom) << t;

@@ -104,7 +104,9 @@ TEST_F(ExchangeKillTest, PaidPacksAreOpen) {
             const int gold = store->loadGameData(GAME_GOLD), opened = openPacks() - before;
             EXPECT_TRUE(gold == kGold || gold == kGold - c.price) << gold << " gold";
             EXPECT_TRUE(opened == 0 || opened == c.packs) << opened << " packs";
-            if (gold < kGold) EXPECT_EQ(opened, c.packs) << "paid for packs that stayed locked";
+            if (gold < kGold) {
+                EXPECT_EQ(opened, c.packs) << "paid for packs that stayed locked";
+            }
             if (!killed) {
                 EXPECT_EQ(gold, kGold - c.price);
                 break;
