@@ -233,8 +233,8 @@ void runClients(int thread, int firstMatch, int matchCount, std::vector<Client>&
         // Never sleeps: reads the sockets that have datagrams and every event they brought; every few
         // milliseconds all of them, for ENet's resends, pings and time-outs.
         poll(sockets.data(), sockets.size(), 0);
-        bool everyHost = since(t0) >= nextFullService;
-        if (everyHost) nextFullService = since(t0) + kFullServiceEvery;
+        bool everyHost = now >= nextFullService;
+        if (everyHost) nextFullService = now + kFullServiceEvery;
         for (size_t k = 0; k < hosts.size(); ++k) {
             ENetHost* h = hosts[k];
             if (!everyHost && !(sockets[k].revents & POLLIN)) continue;

@@ -143,8 +143,8 @@ void Directory::post(Request r) {
 std::vector<Directory::Event> Directory::poll() {
     std::vector<Event> out;
     std::lock_guard<std::mutex> lock(m_);
-    uint64_t count = 0;
-    if (wakeFd_ >= 0 && read(wakeFd_, &count, sizeof count) < 0) count = 0;  // empty: nothing waits
+    uint64_t count;  // the eventfd back to zero; it fails only when it is zero already
+    if (wakeFd_ >= 0) (void)!read(wakeFd_, &count, sizeof count);
     out.swap(events_);
     return out;
 }
@@ -152,10 +152,8 @@ std::vector<Directory::Event> Directory::poll() {
 void Directory::answer(Event e) {
     std::lock_guard<std::mutex> lock(m_);
     events_.push_back(std::move(e));
-    uint64_t one = 1;
-    if (wakeFd_ >= 0 && write(wakeFd_, &one, sizeof one) < 0) {
-        // The counter is full: the loop is woken already.
-    }
+    uint64_t one = 1;  // fails only when the counter is full: the loop is woken already
+    if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);
 }
 
 void Directory::work() {
@@ -226,11 +224,7 @@ void Directory::listen() {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        // BLPOP answers {KEY, LINE}, or nil when the wait ran out.
-        if (a.type != RedisReply::Type::Array || a.items.size() != 2 ||
-            a.items[1].type != RedisReply::Type::Text)
-            continue;
-        if (auto e = readPlaceLine(a.items[1].text)) answer(*e);
+        if (auto e = readInboxReply(a)) answer(*e);
     }
 }
 

@@ -90,4 +90,10 @@ std::optional<Directory::Event> readPlaceLine(const std::string& line) {
     return std::nullopt;
 }
 
+std::optional<Directory::Event> readInboxReply(const RedisReply& a) {
+    const std::string* line = text(a, 1);
+    if (!line || a.items.size() != 2) return std::nullopt;
+    return readPlaceLine(*line);
+}
+
 }  // namespace rooms

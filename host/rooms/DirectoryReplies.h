@@ -24,5 +24,7 @@ Directory::Event readClaimReply(const RedisReply& a, uint64_t serial, const std:
                                 const std::string& selfId, const std::string& selfAddress);
 // An inbox line "place SERIAL CODE SERVER ADDRESS", exactly so.
 std::optional<Directory::Event> readPlaceLine(const std::string& line);
+// The inbox wait's answer: {KEY, LINE} with such a line, or nil when the wait ran out.
+std::optional<Directory::Event> readInboxReply(const RedisReply& a);
 
 }  // namespace rooms

@@ -25,7 +25,7 @@ constexpr double kForgetSeconds = 60;
 constexpr double kPlacedWaitSeconds = 5;
 // Tries at a new private room's code before giving up (another server holding it is rare).
 constexpr int kFreshCodeTries = 3;
-constexpr size_t kReceiveBuffer = 4u << 20;
+constexpr size_t kSocketBuffer = 4u << 20;
 
 // The server whose host is being serviced on this thread: ENet's datagram callback knows only the host.
 thread_local RoomServer* tServicing = nullptr;
@@ -121,8 +121,8 @@ bool RoomServer::open(const Config& config, std::string& why) {
     host_->intercept = &RoomServer::onDatagram;
     // Room for a burst of arrivals: ENet's 256 KiB fills in a few milliseconds of thousands of players,
     // and a dropped datagram costs its sender a resend half a second later. The system may grant less.
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, int(kReceiveBuffer));
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, int(kReceiveBuffer));
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, int(kSocketBuffer));
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, int(kSocketBuffer));
     connecting_.assign(host_->peerCount, Connecting{});
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
@@ -149,19 +149,15 @@ void RoomServer::serviceOnce(uint32_t waitMs) {
     ENetEvent e;
     tServicing = this;
     int got = enet_host_service(host_, &e, 0);
-    bool sending = got > 0;  // what the events bring is sent at the end of the pass
     while (got > 0) {
         handle(e);
         got = enet_host_check_events(host_, &e);
     }
     tServicing = nullptr;
-    sending |= !oversized_.empty();
     dropOversized();
     if (directory_) {
-        if (wake[1].revents & POLLIN) {
+        if (wake[1].revents & POLLIN)
             for (const Directory::Event& de : directory_->poll()) onDirectory(de);
-            sending = true;
-        }
         directory_->setLoad(rooms_.size());
     }
     double now = nowSeconds();
@@ -169,9 +165,8 @@ void RoomServer::serviceOnce(uint32_t waitMs) {
         sweep(now);
         requeueStale(now);
         nextSweep_ = now + kSweepSeconds;
-        sending = true;
     }
-    if (sending) enet_host_flush(host_);
+    enet_host_flush(host_);
 }
 
 // Every datagram, before ENet reads it: ENet drops a packet over its limit without a word, so the
