@@ -24,6 +24,11 @@ public:
     // The texels (straight-alpha R G B A in memory, rows of the width from the top) kept for a direct
     // screen to draw from; empty when the renderer keeps none (no direct screen, render targets).
     const std::vector<uint32_t>& texels() const { return texels_; }
+    // True when the texels are kept and the rectangle (x, y, w, h), not empty, lies inside them.
+    bool texelsCover(int x, int y, int w, int h) const {
+        return texels_.size() == size_t(width_) * size_t(height_) && x >= 0 && y >= 0 && w > 0 && h > 0 &&
+               x + w <= width_ && y + h <= height_;
+    }
     // Which pixels are opaque; empty (nothing known) for render targets.
     const OpaqueMask& opaqueMask() const { return opaque_; }
     // A texture whose pixels are still being decoded: drawing it first waits for them.

@@ -46,11 +46,9 @@ ScaledImages::Image* ScaledImages::get(Texture* tex, const PixelRect& s, int w, 
             return &e;
         }
     size_t need = size_t(w) * size_t(h);
+    if (w <= 0 || h <= 0 || need > kScaledPixels || !tex->texelsCover(s.x, s.y, s.w, s.h)) return nullptr;
     const std::vector<uint32_t>& texels = tex->texels();
     const int tw = tex->width(), th = tex->height();
-    if (w <= 0 || h <= 0 || need > kScaledPixels || texels.size() != size_t(tw) * size_t(th) || s.x < 0 ||
-        s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th)
-        return nullptr;
     while (!images_.empty() && pixels_ + need > kScaledPixels) drop(oldest(images_));
     std::vector<uint32_t> scaled(need);
     // SDL only reads the source; both surfaces wrap memory of ours and go before it does.
@@ -69,8 +67,8 @@ ScaledImages::Image* ScaledImages::get(Texture* tex, const PixelRect& s, int w, 
 }
 
 bool LayerResults::Copy::same(const Copy& o) const {
-    return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
-           x == o.x && y == o.y;
+    return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+           src.h == o.src.h && x == o.x && y == o.y;
 }
 
 void LayerResults::drop(size_t i) {
@@ -94,7 +92,8 @@ bool LayerResults::drawOver(const raster::Pixels& screen, const Copy& over, cons
     for (auto& e : entries_)
         if (e.under.same(under) && e.over.same(over)) {
             e.used = frame;
-            raster::plainCopy(screen, {e.pixels.data() + e.offset, 0, 0, e.area.width, e.area.height, e.area.width},
+            raster::plainCopy(screen,
+                              {e.pixels.data() + e.offset, 0, 0, e.area.width, e.area.height, e.area.width},
                               e.area.x, e.area.y);
             return true;
         }

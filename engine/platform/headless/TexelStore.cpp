@@ -9,11 +9,9 @@ namespace engine {
 TexelStore::TexelStore() : entries_(std::make_shared<Entries>()) {}
 
 bool TexelStore::region(const Texture* tex, int x, int y, int w, int h, raster::SourcePixels& out) {
-    const std::vector<uint32_t>& texels = tex->texels();
-    const int width = tex->width(), height = tex->height();
-    if (texels.size() != size_t(width) * size_t(height)) return false;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return false;
-    out = {texels.data() + size_t(y) * size_t(width) + size_t(x), x, y, w, h, width};
+    if (!tex->texelsCover(x, y, w, h)) return false;
+    const int width = tex->width();
+    out = {tex->texels().data() + size_t(y) * size_t(width) + size_t(x), x, y, w, h, width};
     return true;
 }
 
@@ -35,7 +33,8 @@ bool TexelStore::premultipliedRegion(Texture* tex, int x, int y, int w, int h, r
         }
     std::vector<uint32_t> texels(size_t(w) * size_t(h));
     for (int row = 0; row < h; ++row)
-        std::copy_n(plain.data + size_t(row) * size_t(plain.pitch), w, texels.data() + size_t(row) * size_t(w));
+        std::copy_n(plain.data + size_t(row) * size_t(plain.pitch), w,
+                    texels.data() + size_t(row) * size_t(w));
     raster::premultiply(texels.data(), texels.size());
     parts.push_back({x, y, w, h, std::move(texels)});
     out = {parts.back().texels.data(), x, y, w, h, w, true};

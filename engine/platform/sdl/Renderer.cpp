@@ -253,10 +253,11 @@ bool Renderer::readPixels(Bitmap& out) const {
 }
 
 namespace {
-SDL_Texture* makeStaticTexture(SDL_Renderer* r, int w, int h, const void* pixels) {
+// A texture of w × h texels read from rows `pitch` bytes apart.
+SDL_Texture* makeStaticTexture(SDL_Renderer* r, int w, int h, const void* pixels, int pitch) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -265,28 +266,24 @@ SDL_Texture* makeStaticTexture(SDL_Renderer* r, int w, int h, const void* pixels
 
 void* Renderer::backendTexture(Texture* tex) {
     if (!tex->handle_ && !tex->texels_.empty()) {
-        tex->handle_ = makeStaticTexture(sdl(r_), tex->width(), tex->height(), tex->texels_.data());
+        tex->handle_ =
+            makeStaticTexture(sdl(r_), tex->width(), tex->height(), tex->texels_.data(), tex->width() * 4);
         if (tex->handle_) ++wholeMade_;
     }
     return tex->handle_;
 }
 
 void* Renderer::backendPart(Texture* tex, const PixelRect& s) {
-    const int tw = tex->width(), th = tex->height();
-    if (tex->texels_.size() != size_t(tw) * size_t(th) || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 ||
-        s.x + s.w > tw || s.y + s.h > th)
-        return nullptr;
+    if (!tex->texelsCover(s.x, s.y, s.w, s.h)) return nullptr;
+    const int tw = tex->width();
     for (Part& p : parts_)
         if (p.texture.get() == tex && p.src.x == s.x && p.src.y == s.y && p.src.w == s.w && p.src.h == s.h) {
             p.used = screensCleared_;
             return p.handle;
         }
-    SDL_Texture* t = SDL_CreateTexture(sdl(r_), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, s.w, s.h);
+    SDL_Texture* t = makeStaticTexture(sdl(r_), s.w, s.h,
+                                       tex->texels_.data() + size_t(s.y) * size_t(tw) + size_t(s.x), tw * 4);
     if (!t) return nullptr;
-    SDL_Rect all{0, 0, s.w, s.h};
-    SDL_UpdateTexture(t, &all, tex->texels_.data() + size_t(s.y) * size_t(tw) + size_t(s.x), tw * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     parts_.push_back({RefPtr<Texture>(tex), s, t, screensCleared_});
     ++partsMade_;
     return t;
@@ -311,7 +308,7 @@ RefPtr<Texture> Renderer::createTexture(const Bitmap& bmp, const std::string& pa
         std::memcpy(tex->texels_.data(), bmp.pixels.data(), tex->texels_.size() * 4);
         return tex;
     }
-    tex->handle_ = makeStaticTexture(sdl(r_), bmp.width, bmp.height, bmp.pixels.data());
+    tex->handle_ = makeStaticTexture(sdl(r_), bmp.width, bmp.height, bmp.pixels.data(), bmp.width * 4);
     return tex->handle_ ? tex : nullptr;
 }
 
@@ -326,7 +323,8 @@ void Renderer::finishTexture(Texture* tex, std::vector<uint32_t> texels, OpaqueM
     if (direct_)
         tex->texels_ = std::move(texels);
     else
-        tex->handle_ = makeStaticTexture(sdl(r_), tex->width(), tex->height(), texels.data());
+        tex->handle_ =
+            makeStaticTexture(sdl(r_), tex->width(), tex->height(), texels.data(), tex->width() * 4);
 }
 
 RefPtr<Texture> Renderer::createTargetTexture(int w, int h) {
