@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpng-dev libfontconfig-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev
+  libpng-dev libdeflate-dev libfontconfig-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev
   libcpp-httplib-dev openssl
   libgtest-dev libbenchmark-dev libcli11-dev libenet-dev libhiredis-dev redis-server
   clang libclang-rt-14-dev

@@ -18,8 +18,11 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out, int maxSide = kMa
 // A PNG's size from its header; false when the file is not a readable PNG or a side is longer than
 // kMaxImageSide.
 bool readPngSize(const std::string& fullPath, int& w, int& h);
-// Decodes a PNG of that size straight into `pixels` (R G B A bytes, rows `pitch` bytes apart).
+// Decodes a PNG of that size straight into `pixels` (R G B A bytes, rows `pitch` bytes apart): 8-bit RGBA
+// files without colour chunks through the fast decoder of RgbaPngDecoder.h, the others through libpng.
 bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch);
+// The same through libpng alone, for any PNG (the result the fast decoder is held to).
+bool decodePngWithLibpng(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch);
 bool savePng(const Bitmap& bmp, const std::string& fullPath);
 
 // An image decoded into memory: four bytes a pixel, rows from the top.

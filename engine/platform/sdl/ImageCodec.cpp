@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl/RgbaPngDecoder.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 
@@ -100,6 +101,15 @@ bool readPngSize(const std::string& fullPath, int& w, int& h) {
 }
 
 bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
+    switch (decodeRgbaPngFile(fullPath, pixels, w, h, pitch)) {
+        case RgbaPngResult::Decoded: return true;
+        case RgbaPngResult::Failed: return false;
+        case RgbaPngResult::NotMine: break;
+    }
+    return decodePngWithLibpng(fullPath, pixels, w, h, pitch);
+}
+
+bool decodePngWithLibpng(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, fullPath.c_str())) return false;

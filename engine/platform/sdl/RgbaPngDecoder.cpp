@@ -1,0 +1,288 @@
+#include "engine/platform/sdl/RgbaPngDecoder.h"
+
+#include <libdeflate.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+constexpr uint32_t kMaxChunkLength = 0x7fffffffu;  // the format's limit, also for widths and heights
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t big32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool isType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Chunks after which libpng's simplified read would give other colours than the stored bytes.
+bool changesColours(const uint8_t* type) {
+    for (const char* name : {"gAMA", "cHRM", "iCCP", "sRGB", "sBIT", "tRNS", "cICP"})
+        if (isType(type, name)) return true;
+    return false;
+}
+
+// --- Unfiltering, four bytes a pixel. `cur` is the row as stored, `prev` the row above unfiltered
+// (zeros above the first), `out` the row unfiltered.
+
+void unfilterUp(const uint8_t* cur, const uint8_t* __restrict prev, uint8_t* __restrict out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] + prev[i]);
+}
+
+// Four byte-wise sums in one word, no carry between the bytes.
+uint32_t addBytes(uint32_t x, uint32_t y) {
+    return ((x & 0x7f7f7f7fu) + (y & 0x7f7f7f7fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
+uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+void unfilterSub(const uint8_t* cur, uint8_t* out, size_t n) {
+    uint32_t a = 0;
+    for (size_t i = 0; i < n; i += kBytesPerPixel) {
+        a = addBytes(load32(cur + i), a);
+        store32(out + i, a);
+    }
+}
+
+uint8_t paeth(int a, int b, int c) {
+    int pa = b > c ? b - c : c - b;
+    int pb = a > c ? a - c : c - a;
+    int pc = a + b - 2 * c;
+    if (pc < 0) pc = -pc;
+    if (pa <= pb && pa <= pc) return uint8_t(a);
+    return uint8_t(pb <= pc ? b : c);
+}
+
+void averagePortable(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < kBytesPerPixel; ++i) out[i] = uint8_t(cur[i] + (prev[i] >> 1));
+    for (size_t i = kBytesPerPixel; i < n; ++i)
+        out[i] = uint8_t(cur[i] + ((out[i - kBytesPerPixel] + prev[i]) >> 1));
+}
+
+void paethPortable(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < kBytesPerPixel; ++i) out[i] = uint8_t(cur[i] + prev[i]);
+    for (size_t i = kBytesPerPixel; i < n; ++i)
+        out[i] = uint8_t(cur[i] + paeth(out[i - kBytesPerPixel], prev[i], prev[i - kBytesPerPixel]));
+}
+
+#if defined(__SSE2__)
+__m128i loadPixel(const uint8_t* p) { return _mm_cvtsi32_si128(int(load32(p))); }
+
+void storePixel(uint8_t* p, __m128i v) { store32(p, uint32_t(_mm_cvtsi128_si32(v))); }
+
+void averageVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
+    // _mm_avg_epu8 rounds up; the filter rounds down: one less where the sum is odd.
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i < n; i += kBytesPerPixel) {
+        __m128i b = loadPixel(prev + i);
+        __m128i avg = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(loadPixel(cur + i), avg);
+        storePixel(out + i, a);
+    }
+}
+
+__m128i abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+__m128i select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// A pixel at a time in 16-bit lanes: the left pixel a, the one above b, the one above-left c.
+void paethVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < n; i += kBytesPerPixel) {
+        __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
+        __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+        __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+        __m128i pred = select(_mm_cmpeq_epi16(pa, least), a,
+                              select(_mm_cmpeq_epi16(pb, least), b, c));
+        __m128i px = _mm_add_epi8(_mm_packus_epi16(pred, pred), loadPixel(cur + i));
+        storePixel(out + i, px);
+        a = _mm_unpacklo_epi8(px, zero);
+        c = b;
+    }
+}
+#endif
+
+// Failed, with the fault said in `fault`.
+__attribute__((format(printf, 2, 3))) RgbaPngResult failed(std::string* fault, const char* fmt, ...) {
+    if (fault) {
+        char why[128];
+        va_list args;
+        va_start(args, fmt);
+        std::vsnprintf(why, sizeof why, fmt, args);
+        va_end(args);
+        *fault = why;
+    }
+    return RgbaPngResult::Failed;
+}
+
+}  // namespace
+
+bool hasVectorUnfilter() {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, int pitch, UnfilterCode code,
+                      int* badRow) {
+    const size_t n = size_t(w) * kBytesPerPixel;
+    const std::vector<uint8_t> zeros(n, 0);
+    const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
+    const uint8_t* prev = zeros.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = filtered + size_t(y) * (n + 1);
+        uint8_t* out = pixels + size_t(y) * size_t(pitch);
+        const uint8_t* cur = in + 1;
+        switch (in[0]) {
+            case 0: std::memcpy(out, cur, n); break;
+            case 1: unfilterSub(cur, out, n); break;
+            case 2: unfilterUp(cur, prev, out, n); break;
+#if defined(__SSE2__)
+            case 3: vector ? averageVector(cur, prev, out, n) : averagePortable(cur, prev, out, n); break;
+            case 4: vector ? paethVector(cur, prev, out, n) : paethPortable(cur, prev, out, n); break;
+#else
+            case 3: averagePortable(cur, prev, out, n); break;
+            case 4: paethPortable(cur, prev, out, n); break;
+#endif
+            default:
+                if (badRow) *badRow = y;
+                return false;
+        }
+        prev = out;
+    }
+    (void)vector;
+    return true;
+}
+
+RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, int w, int h, int pitch,
+                            std::string* fault) {
+    if (size < sizeof kSignature || std::memcmp(file, kSignature, sizeof kSignature) != 0)
+        return RgbaPngResult::NotMine;
+
+    // The chunks: IHDR first, the IDATs one after another, IEND last; what follows IEND is not read.
+    std::vector<const uint8_t*> idatData;
+    std::vector<uint32_t> idatSize;
+    size_t idatTotal = 0;
+    bool idatsEnded = false, ended = false;
+    size_t at = sizeof kSignature;
+    for (bool first = true; !ended; first = false) {
+        if (at == size) return failed(fault, "no IEND chunk");
+        if (size - at < 12) return failed(fault, "chunk cut off at byte %zu", at);
+        const uint32_t length = big32(file + at);
+        const uint8_t* type = file + at + 4;
+        const uint8_t* data = type + 4;
+        if (length > kMaxChunkLength) return failed(fault, "chunk length %u at byte %zu", length, at);
+        if (length > size - at - 12) return failed(fault, "chunk of %u bytes at byte %zu runs past the end", length, at);
+        if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
+            return failed(fault, "invalid chunk type at byte %zu", at);
+        if (libdeflate_crc32(0, type, size_t(length) + 4) != big32(data + length))
+            return failed(fault, "bad CRC in %.4s at byte %zu", reinterpret_cast<const char*>(type), at);
+        at += size_t(length) + 12;
+
+        const bool idat = isType(type, "IDAT");
+        if (first != isType(type, "IHDR")) return failed(fault, first ? "IHDR not first" : "second IHDR");
+        if (first) {
+            if (length != 13) return failed(fault, "IHDR of %u bytes", length);
+            const uint32_t width = big32(data), height = big32(data + 4);
+            // Bit depth 8, RGBA, deflate, adaptive filters, not interlaced; the rest is libpng's.
+            if (std::memcmp(data + 8, "\x08\x06\x00\x00\x00", 5) != 0 || width == 0 || height == 0 ||
+                width > kMaxChunkLength || height > kMaxChunkLength)
+                return RgbaPngResult::NotMine;
+            if (int64_t(width) != w || int64_t(height) != h)
+                return failed(fault, "%u x %u, not the expected %d x %d", width, height, w, h);
+        } else if (idat) {
+            if (idatsEnded) return failed(fault, "IDAT chunks not one after another");
+            idatData.push_back(data);
+            idatSize.push_back(length);
+            idatTotal += length;
+        } else if (isType(type, "IEND")) {
+            ended = true;
+        } else if (changesColours(type) || (!(type[0] & 0x20) && !isType(type, "PLTE"))) {
+            return RgbaPngResult::NotMine;  // libpng converts the colours, or refuses a critical chunk
+        }
+        if (!idat && !idatData.empty()) idatsEnded = true;
+    }
+    if (idatData.empty()) return failed(fault, "no IDAT chunk");
+
+    // The IDATs joined (a single one is used where it lies), inflated into exactly the filtered rows.
+    std::vector<uint8_t> joined;
+    const uint8_t* zdata = idatData[0];
+    if (idatData.size() > 1) {
+        joined.resize(idatTotal);
+        size_t put = 0;
+        for (size_t i = 0; i < idatData.size(); ++i) {
+            std::memcpy(joined.data() + put, idatData[i], idatSize[i]);
+            put += idatSize[i];
+        }
+        zdata = joined.data();
+    }
+    const size_t rowBytes = size_t(w) * kBytesPerPixel + 1;
+    if (size_t(h) > SIZE_MAX / rowBytes) return failed(fault, "%d x %d is too large", w, h);
+    const size_t filteredSize = rowBytes * size_t(h);
+    std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
+    if (!filtered) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return failed(fault, "no memory for the inflater");
+    const libdeflate_result inflated =
+        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.get(), filteredSize, nullptr);
+    libdeflate_free_decompressor(inflater);
+    switch (inflated) {
+        case LIBDEFLATE_SUCCESS: break;
+        case LIBDEFLATE_SHORT_OUTPUT: return failed(fault, "image data shorter than %zu bytes", filteredSize);
+        case LIBDEFLATE_INSUFFICIENT_SPACE: return failed(fault, "image data longer than %zu bytes", filteredSize);
+        default: return failed(fault, "corrupt compressed image data");
+    }
+    int badRow = 0;
+    if (!unfilterRgbaRows(filtered.get(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
+        return failed(fault, "filter byte %u on row %d", unsigned(filtered[size_t(badRow) * rowBytes]), badRow);
+    return RgbaPngResult::Decoded;
+}
+
+RgbaPngResult decodeRgbaPngFile(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return RgbaPngResult::NotMine;  // libpng says why
+    std::vector<uint8_t> bytes;
+    bool read = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = read ? std::ftell(f) : -1;
+    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+        bytes.resize(size_t(size));
+        read = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    if (size <= 0 || !read) return RgbaPngResult::NotMine;
+    std::string fault;
+    RgbaPngResult r = decodeRgbaPng(bytes.data(), bytes.size(), pixels, w, h, pitch, &fault);
+    if (r == RgbaPngResult::Failed) logLine("engine", "cannot decode %s: %s", fullPath.c_str(), fault.c_str());
+    return r;
+}
+
+}  // namespace engine
