@@ -299,7 +299,9 @@ TEST(RgbaPngUnfilter, PortableAndVectorCodeGiveTheSameBytes) {
         const int h = 12;
         std::string filtered(size_t(w * 4 + 1) * h, '\0');
         for (char& c : filtered) c = char(gen());
-        for (int y = 0; y < h; ++y) filtered[size_t(y) * (w * 4 + 1)] = char(y % 5);
+        // Every filter, and Paeth rows alone, in pairs and in threes.
+        const int filters[] = {0, 1, 2, 3, 4, 4, 4, 3, 4, 4, 2, 4};
+        for (int y = 0; y < h; ++y) filtered[size_t(y) * (w * 4 + 1)] = char(filters[y]);
         Bytes portable(size_t(w) * h * 4), vector(portable.size());
         const auto* in = reinterpret_cast<const uint8_t*>(filtered.data());
         ASSERT_TRUE(unfilterRgbaRows(in, portable.data(), w, h, w * 4, UnfilterCode::Portable));

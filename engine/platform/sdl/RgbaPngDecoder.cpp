@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/base/Log.h"
 
@@ -110,24 +113,86 @@ __m128i select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-// A pixel at a time in 16-bit lanes: the left pixel a, the one above b, the one above-left c.
+// The Paeth predictor of 16-bit lanes: the left pixel a, the one above b, the one above-left c.
+__m128i paethPredict(__m128i a, __m128i b, __m128i c) {
+    __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+    __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+    return select(_mm_cmpeq_epi16(pa, least), a, select(_mm_cmpeq_epi16(pb, least), b, c));
+}
+
+// A pixel at a time, its bytes in 16-bit lanes.
 void paethVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero;
     for (size_t i = 0; i < n; i += kBytesPerPixel) {
         __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
-        __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
-        __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
-        __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-        __m128i pred = select(_mm_cmpeq_epi16(pa, least), a,
-                              select(_mm_cmpeq_epi16(pb, least), b, c));
-        __m128i px = _mm_add_epi8(_mm_packus_epi16(pred, pred), loadPixel(cur + i));
+        __m128i px = _mm_add_epi8(_mm_packus_epi16(paethPredict(a, b, c), zero), loadPixel(cur + i));
         storePixel(out + i, px);
         a = _mm_unpacklo_epi8(px, zero);
         c = b;
     }
 }
+
+// Two Paeth rows at once, for twice the work per step of the predictor's chain: the low half of each
+// register holds row 0's pixel i, the high half row 1's pixel i - 1, which has row 0's pixel i - 1 (just
+// made) above it.
+void paethPairVector(const uint8_t* cur0, const uint8_t* prev0, uint8_t* out0, const uint8_t* cur1,
+                     uint8_t* out1, size_t n) {
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
+    const size_t pixels = n / kBytesPerPixel;
+    __m128i px = zero, c = zero;
+    for (size_t i = 0; i <= pixels; ++i) {
+        const bool row0 = i < pixels, row1 = i > 0;
+        __m128i b0 = row0 ? _mm_unpacklo_epi8(loadPixel(prev0 + 4 * i), zero) : zero;
+        __m128i b = _mm_unpacklo_epi64(b0, px);
+        __m128i stored = _mm_unpacklo_epi32(row0 ? loadPixel(cur0 + 4 * i) : zero,
+                                            row1 ? loadPixel(cur1 + 4 * (i - 1)) : zero);
+        px = _mm_and_si128(_mm_add_epi16(paethPredict(px, b, c), _mm_unpacklo_epi8(stored, zero)), low);
+        __m128i bytes = _mm_packus_epi16(px, zero);
+        if (row0) storePixel(out0 + 4 * i, bytes);
+        if (row1) storePixel(out1 + 4 * (i - 1), _mm_srli_si128(bytes, 4));
+        else px = _mm_move_epi64(px);  // row 1 starts at the next step, with nothing on its left
+        c = b;
+    }
+}
 #endif
+
+// Room for the inflated rows, in huge pages where the system gives them: a sheet's rows are megabytes,
+// and taking them in 4 KiB pages, a fault each, costs as much as inflating them.
+class RowBuffer {
+public:
+    explicit RowBuffer(size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr size_t kHuge = size_t(2) << 20;
+        if (size >= kHuge) {
+            mappedSize_ = size + kHuge;
+            void* m = mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (m == MAP_FAILED) return;
+            mapped_ = static_cast<uint8_t*>(m);
+            data_ = mapped_ + (kHuge - reinterpret_cast<uintptr_t>(mapped_) % kHuge) % kHuge;
+            madvise(data_, size, MADV_HUGEPAGE);  // a hint: without it the rows are in small pages
+            return;
+        }
+#endif
+        owned_.reset(new (std::nothrow) uint8_t[size]);
+        data_ = owned_.get();
+    }
+    ~RowBuffer() {
+#if defined(__linux__)
+        if (mapped_) munmap(mapped_, mappedSize_);
+#endif
+    }
+    RowBuffer(const RowBuffer&) = delete;
+    RowBuffer& operator=(const RowBuffer&) = delete;
+    uint8_t* data() const { return data_; }
+
+private:
+    std::unique_ptr<uint8_t[]> owned_;
+    uint8_t* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    uint8_t* data_ = nullptr;
+};
 
 // Failed, with the fault said in `fault`.
 __attribute__((format(printf, 2, 3))) RgbaPngResult failed(std::string* fault, const char* fmt, ...) {
@@ -162,6 +227,15 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
         const uint8_t* in = filtered + size_t(y) * (n + 1);
         uint8_t* out = pixels + size_t(y) * size_t(pitch);
         const uint8_t* cur = in + 1;
+#if defined(__SSE2__)
+        if (vector && in[0] == 4 && y + 1 < h && in[n + 1] == 4) {
+            uint8_t* next = out + pitch;
+            paethPairVector(cur, prev, out, in + n + 2, next, n);
+            prev = next;
+            ++y;
+            continue;
+        }
+#endif
         switch (in[0]) {
             case 0: std::memcpy(out, cur, n); break;
             case 1: unfilterSub(cur, out, n); break;
@@ -248,12 +322,12 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
     const size_t rowBytes = size_t(w) * kBytesPerPixel + 1;
     if (size_t(h) > SIZE_MAX / rowBytes) return failed(fault, "%d x %d is too large", w, h);
     const size_t filteredSize = rowBytes * size_t(h);
-    std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
-    if (!filtered) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
+    RowBuffer filtered(filteredSize);
+    if (!filtered.data()) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return failed(fault, "no memory for the inflater");
     const libdeflate_result inflated =
-        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.get(), filteredSize, nullptr);
+        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.data(), filteredSize, nullptr);
     libdeflate_free_decompressor(inflater);
     switch (inflated) {
         case LIBDEFLATE_SUCCESS: break;
@@ -262,8 +336,8 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
         default: return failed(fault, "corrupt compressed image data");
     }
     int badRow = 0;
-    if (!unfilterRgbaRows(filtered.get(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
-        return failed(fault, "filter byte %u on row %d", unsigned(filtered[size_t(badRow) * rowBytes]), badRow);
+    if (!unfilterRgbaRows(filtered.data(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
+        return failed(fault, "filter byte %u on row %d", unsigned(filtered.data()[size_t(badRow) * rowBytes]), badRow);
     return RgbaPngResult::Decoded;
 }
 
