@@ -296,11 +296,11 @@ TEST(RgbaPngUnfilter, PortableAndVectorCodeGiveTheSameBytes) {
     if (!hasVectorUnfilter()) GTEST_SKIP() << "no vector code on this processor";
     std::mt19937 gen(11);
     for (int w : {1, 2, 3, 4, 17, 64, 257}) {
-        const int h = 12;
+        const int h = 20;
         std::string filtered(size_t(w * 4 + 1) * h, '\0');
         for (char& c : filtered) c = char(gen());
-        // Every filter, and Paeth rows alone, in pairs and in threes.
-        const int filters[] = {0, 1, 2, 3, 4, 4, 4, 3, 4, 4, 2, 4};
+        // Every filter, and Paeth rows alone and in runs of 2, 3 and 5 (taken four at a time).
+        const int filters[] = {0, 1, 2, 3, 4, 4, 4, 3, 4, 4, 2, 4, 0, 4, 4, 4, 4, 4, 1, 4};
         for (int y = 0; y < h; ++y) filtered[size_t(y) * (w * 4 + 1)] = char(filters[y]);
         Bytes portable(size_t(w) * h * 4), vector(portable.size());
         const auto* in = reinterpret_cast<const uint8_t*>(filtered.data());

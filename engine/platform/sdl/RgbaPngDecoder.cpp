@@ -91,9 +91,12 @@ void paethPortable(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t
 }
 
 #if defined(__SSE2__)
-__m128i loadPixel(const uint8_t* p) { return _mm_cvtsi32_si128(int(load32(p))); }
+// The predictor's steps stay inline at every optimisation level: a call on its chain costs more than it.
+#define PNG_STEP inline __attribute__((always_inline))
 
-void storePixel(uint8_t* p, __m128i v) { store32(p, uint32_t(_mm_cvtsi128_si32(v))); }
+PNG_STEP __m128i loadPixel(const uint8_t* p) { return _mm_cvtsi32_si128(int(load32(p))); }
+
+PNG_STEP void storePixel(uint8_t* p, __m128i v) { store32(p, uint32_t(_mm_cvtsi128_si32(v))); }
 
 void averageVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
     // _mm_avg_epu8 rounds up; the filter rounds down: one less where the sum is odd.
@@ -107,55 +110,57 @@ void averageVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t
     }
 }
 
-__m128i abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+PNG_STEP __m128i abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
 
-__m128i select(__m128i mask, __m128i yes, __m128i no) {
+PNG_STEP __m128i select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
 // The Paeth predictor of 16-bit lanes: the left pixel a, the one above b, the one above-left c.
-__m128i paethPredict(__m128i a, __m128i b, __m128i c) {
+PNG_STEP __m128i paethPredict(__m128i a, __m128i b, __m128i c) {
     __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
     __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
     __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
     return select(_mm_cmpeq_epi16(pa, least), a, select(_mm_cmpeq_epi16(pb, least), b, c));
 }
 
-// A pixel at a time, its bytes in 16-bit lanes.
-void paethVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero, c = zero;
-    for (size_t i = 0; i < n; i += kBytesPerPixel) {
-        __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
-        __m128i px = _mm_add_epi8(_mm_packus_epi16(paethPredict(a, b, c), zero), loadPixel(cur + i));
-        storePixel(out + i, px);
-        a = _mm_unpacklo_epi8(px, zero);
-        c = b;
-    }
-}
+constexpr int kPaethRowsAtOnce = 4;
 
-// Two Paeth rows at once, for twice the work per step of the predictor's chain: the low half of each
-// register holds row 0's pixel i, the high half row 1's pixel i - 1, which has row 0's pixel i - 1 (just
-// made) above it.
-void paethPairVector(const uint8_t* cur0, const uint8_t* prev0, uint8_t* out0, const uint8_t* cur1,
-                     uint8_t* out1, size_t n) {
+// Up to four Paeth rows at once, for more work on each step of the predictor's chain: at step i row r
+// makes its pixel i - r, which has row r - 1's pixel i - r (made at the step before) above it. Register
+// `lo` holds rows 0 and 1, `hi` rows 2 and 3, a pixel's bytes in 16-bit lanes.
+void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* prev,
+                     uint8_t* const out[kPaethRowsAtOnce], int rows, size_t n) {
     const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
     const size_t pixels = n / kBytesPerPixel;
-    __m128i px = zero, c = zero;
-    for (size_t i = 0; i <= pixels; ++i) {
-        const bool row0 = i < pixels, row1 = i > 0;
-        __m128i b0 = row0 ? _mm_unpacklo_epi8(loadPixel(prev0 + 4 * i), zero) : zero;
-        __m128i b = _mm_unpacklo_epi64(b0, px);
-        __m128i stored = _mm_unpacklo_epi32(row0 ? loadPixel(cur0 + 4 * i) : zero,
-                                            row1 ? loadPixel(cur1 + 4 * (i - 1)) : zero);
-        px = _mm_and_si128(_mm_add_epi16(paethPredict(px, b, c), _mm_unpacklo_epi8(stored, zero)), low);
-        __m128i bytes = _mm_packus_epi16(px, zero);
-        if (row0) storePixel(out0 + 4 * i, bytes);
-        if (row1) storePixel(out1 + 4 * (i - 1), _mm_srli_si128(bytes, 4));
-        else px = _mm_move_epi64(px);  // row 1 starts at the next step, with nothing on its left
-        c = b;
+    __m128i lo = zero, hi = zero, cLo = zero, cHi = zero;
+    for (size_t i = 0; i < pixels + size_t(rows) - 1; ++i) {
+        bool active[kPaethRowsAtOnce];
+        __m128i stored[kPaethRowsAtOnce];
+        for (int r = 0; r < kPaethRowsAtOnce; ++r) {
+            active[r] = r < rows && i >= size_t(r) && i - size_t(r) < pixels;
+            stored[r] = active[r] ? loadPixel(cur[r] + kBytesPerPixel * (i - size_t(r))) : zero;
+        }
+        __m128i above = active[0] ? _mm_unpacklo_epi8(loadPixel(prev + kBytesPerPixel * i), zero) : zero;
+        __m128i bLo = _mm_unpacklo_epi64(above, lo);
+        __m128i bHi = _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(lo), _mm_castsi128_pd(hi), 1));
+        __m128i sLo = _mm_unpacklo_epi8(_mm_unpacklo_epi32(stored[0], stored[1]), zero);
+        __m128i sHi = _mm_unpacklo_epi8(_mm_unpacklo_epi32(stored[2], stored[3]), zero);
+        lo = _mm_and_si128(_mm_add_epi16(paethPredict(lo, bLo, cLo), sLo), low);
+        hi = _mm_and_si128(_mm_add_epi16(paethPredict(hi, bHi, cHi), sHi), low);
+        // A row not started yet has nothing on its left nor above-left when it starts.
+        if (i == 0) lo = _mm_move_epi64(lo);
+        if (i <= 1) hi = zero;
+        if (i == 2) hi = _mm_move_epi64(hi);
+        const __m128i bytes = _mm_packus_epi16(lo, hi);
+        if (active[0]) storePixel(out[0] + kBytesPerPixel * i, bytes);
+        if (active[1]) storePixel(out[1] + kBytesPerPixel * (i - 1), _mm_srli_si128(bytes, 4));
+        if (active[2]) storePixel(out[2] + kBytesPerPixel * (i - 2), _mm_srli_si128(bytes, 8));
+        if (active[3]) storePixel(out[3] + kBytesPerPixel * (i - 3), _mm_srli_si128(bytes, 12));
+        cLo = bLo, cHi = bHi;
     }
 }
+#undef PNG_STEP
 #endif
 
 // Room for the inflated rows, in huge pages where the system gives them: a sheet's rows are megabytes,
@@ -228,11 +233,17 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
         uint8_t* out = pixels + size_t(y) * size_t(pitch);
         const uint8_t* cur = in + 1;
 #if defined(__SSE2__)
-        if (vector && in[0] == 4 && y + 1 < h && in[n + 1] == 4) {
-            uint8_t* next = out + pitch;
-            paethPairVector(cur, prev, out, in + n + 2, next, n);
-            prev = next;
-            ++y;
+        if (vector && in[0] == 4) {
+            const uint8_t* cur4[kPaethRowsAtOnce] = {};
+            uint8_t* out4[kPaethRowsAtOnce] = {};
+            int rows = 0;
+            for (; rows < kPaethRowsAtOnce && y + rows < h && in[size_t(rows) * (n + 1)] == 4; ++rows) {
+                cur4[rows] = in + size_t(rows) * (n + 1) + 1;
+                out4[rows] = out + size_t(rows) * size_t(pitch);
+            }
+            paethRowsVector(cur4, prev, out4, rows, n);
+            prev = out4[rows - 1];
+            y += rows - 1;
             continue;
         }
 #endif
@@ -242,7 +253,7 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
             case 2: unfilterUp(cur, prev, out, n); break;
 #if defined(__SSE2__)
             case 3: vector ? averageVector(cur, prev, out, n) : averagePortable(cur, prev, out, n); break;
-            case 4: vector ? paethVector(cur, prev, out, n) : paethPortable(cur, prev, out, n); break;
+            case 4: paethPortable(cur, prev, out, n); break;
 #else
             case 3: averagePortable(cur, prev, out, n); break;
             case 4: paethPortable(cur, prev, out, n); break;
