@@ -12,9 +12,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "engine/base/Log.h"
 
@@ -163,42 +160,6 @@ void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* 
 #undef PNG_STEP
 #endif
 
-// Room for the inflated rows, in huge pages where the system gives them: a sheet's rows are megabytes,
-// and taking them in 4 KiB pages, a fault each, costs as much as inflating them.
-class RowBuffer {
-public:
-    explicit RowBuffer(size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        constexpr size_t kHuge = size_t(2) << 20;
-        if (size >= kHuge) {
-            mappedSize_ = size + kHuge;
-            void* m = mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (m == MAP_FAILED) return;
-            mapped_ = static_cast<uint8_t*>(m);
-            data_ = mapped_ + (kHuge - reinterpret_cast<uintptr_t>(mapped_) % kHuge) % kHuge;
-            madvise(data_, size, MADV_HUGEPAGE);  // a hint: without it the rows are in small pages
-            return;
-        }
-#endif
-        owned_.reset(new (std::nothrow) uint8_t[size]);
-        data_ = owned_.get();
-    }
-    ~RowBuffer() {
-#if defined(__linux__)
-        if (mapped_) munmap(mapped_, mappedSize_);
-#endif
-    }
-    RowBuffer(const RowBuffer&) = delete;
-    RowBuffer& operator=(const RowBuffer&) = delete;
-    uint8_t* data() const { return data_; }
-
-private:
-    std::unique_ptr<uint8_t[]> owned_;
-    uint8_t* mapped_ = nullptr;
-    size_t mappedSize_ = 0;
-    uint8_t* data_ = nullptr;
-};
-
 // Failed, with the fault said in `fault`.
 __attribute__((format(printf, 2, 3))) RgbaPngResult failed(std::string* fault, const char* fmt, ...) {
     if (fault) {
@@ -333,12 +294,13 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
     const size_t rowBytes = size_t(w) * kBytesPerPixel + 1;
     if (size_t(h) > SIZE_MAX / rowBytes) return failed(fault, "%d x %d is too large", w, h);
     const size_t filteredSize = rowBytes * size_t(h);
-    RowBuffer filtered(filteredSize);
-    if (!filtered.data()) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
+    // Plain pages: with several sheets decoding at once, huge pages cost more in the kernel than they save.
+    std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
+    if (!filtered) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return failed(fault, "no memory for the inflater");
     const libdeflate_result inflated =
-        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.data(), filteredSize, nullptr);
+        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.get(), filteredSize, nullptr);
     libdeflate_free_decompressor(inflater);
     switch (inflated) {
         case LIBDEFLATE_SUCCESS: break;
@@ -347,8 +309,8 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
         default: return failed(fault, "corrupt compressed image data");
     }
     int badRow = 0;
-    if (!unfilterRgbaRows(filtered.data(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
-        return failed(fault, "filter byte %u on row %d", unsigned(filtered.data()[size_t(badRow) * rowBytes]), badRow);
+    if (!unfilterRgbaRows(filtered.get(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
+        return failed(fault, "filter byte %u on row %d", unsigned(filtered.get()[size_t(badRow) * rowBytes]), badRow);
     return RgbaPngResult::Decoded;
 }
 
