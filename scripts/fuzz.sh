@@ -9,7 +9,7 @@ SECONDS_EACH=${1:-600}
 [ $# -gt 0 ] && shift
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(json_fuzz sheet_fuzz store_fuzz snapshot_fuzz message_fuzz script_fuzz plist_fuzz room_fuzz catalogue_fuzz)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(json_fuzz sheet_fuzz store_fuzz snapshot_fuzz message_fuzz script_fuzz plist_fuzz png_fuzz room_fuzz catalogue_fuzz)
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

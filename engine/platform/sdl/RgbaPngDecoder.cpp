@@ -125,7 +125,9 @@ constexpr int kPaethRowsAtOnce = 4;
 
 // Up to four Paeth rows at once, for more work on each step of the predictor's chain: at step i row r
 // makes its pixel i - r, which has row r - 1's pixel i - r (made at the step before) above it. Register
-// `lo` holds rows 0 and 1, `hi` rows 2 and 3, a pixel's bytes in 16-bit lanes.
+// `lo` holds rows 0 and 1, `hi` rows 2 and 3, a pixel's bytes in 16-bit lanes. The lanes of a row not
+// started yet (or not there) stay zero, all they are given being zero: a row starts with nothing on its
+// left nor above-left, as the filter has it.
 void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* prev,
                      uint8_t* const out[kPaethRowsAtOnce], int rows, size_t n) {
     const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
@@ -145,10 +147,6 @@ void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* 
         __m128i sHi = _mm_unpacklo_epi8(_mm_unpacklo_epi32(stored[2], stored[3]), zero);
         lo = _mm_and_si128(_mm_add_epi16(paethPredict(lo, bLo, cLo), sLo), low);
         hi = _mm_and_si128(_mm_add_epi16(paethPredict(hi, bHi, cHi), sHi), low);
-        // A row not started yet has nothing on its left nor above-left when it starts.
-        if (i == 0) lo = _mm_move_epi64(lo);
-        if (i <= 1) hi = zero;
-        if (i == 2) hi = _mm_move_epi64(hi);
         const __m128i bytes = _mm_packus_epi16(lo, hi);
         if (active[0]) storePixel(out[0] + kBytesPerPixel * i, bytes);
         if (active[1]) storePixel(out[1] + kBytesPerPixel * (i - 1), _mm_srli_si128(bytes, 4));
