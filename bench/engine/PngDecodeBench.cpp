@@ -40,7 +40,8 @@ void BM_IngameSheetFastDecoder(benchmark::State& state) {
 BENCHMARK(BM_IngameSheetFastDecoder)->Unit(benchmark::kMillisecond);
 
 void BM_IngameSheetLibpng(benchmark::State& state) {
-    decodeSheet(state, [](uint8_t* px, int w, int h) { return decodePngWithLibpng(kSheet, px, w, h, w * 4); });
+    decodeSheet(state,
+                [](uint8_t* px, int w, int h) { return decodePngWithLibpng(kSheet, px, w, h, w * 4); });
 }
 BENCHMARK(BM_IngameSheetLibpng)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,3 @@
-#include "engine/platform/sdl/RgbaPngDecoder.h"
-
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdl/RgbaPngDecoder.h"
 #include "engine/services/Image.h"
 #include "support/EngineFixture.h"
 #include "support/ImageBytes.h"
@@ -145,16 +144,16 @@ TEST_F(RgbaPngDecoderTest, EveryFilterWidthAndChunkingGivesLibpngsBytes) {
         std::vector<int> filters;
         int idats;
     } cases[] = {
-        {1, 10, all, 1},    {2, 10, all, 1},    {3, 10, all, 1},    {17, 10, all, 1},
-        {17, 10, all, 4},   {3, 10, all, 200},  {1, 1, {0}, 1},     {1, 1, {1}, 1},
-        {1, 1, {2}, 1},     {1, 1, {3}, 1},     {1, 1, {4}, 1},     {64, 7, {4}, 3},
-        {33, 5, {3}, 1},    {5, 33, {1, 2}, 2},
+        {1, 10, all, 1},   {2, 10, all, 1}, {3, 10, all, 1}, {17, 10, all, 1},   {17, 10, all, 4},
+        {3, 10, all, 200}, {1, 1, {0}, 1},  {1, 1, {1}, 1},  {1, 1, {2}, 1},     {1, 1, {3}, 1},
+        {1, 1, {4}, 1},    {64, 7, {4}, 3}, {33, 5, {3}, 1}, {5, 33, {1, 2}, 2},
     };
     for (const Case& k : cases) {
         const std::string what = std::to_string(k.w) + " x " + std::to_string(k.h) + " in " +
                                  std::to_string(k.idats) + " IDATs, filter " + std::to_string(k.filters[0]);
         const Bytes source = randomPixels(k.w, k.h, unsigned(k.w * 131 + k.h));
-        const std::string path = write(assemble(pngChunks(k.w, k.h, filterRows(source, k.w, k.h, k.filters), k.idats)));
+        const std::string path =
+            write(assemble(pngChunks(k.w, k.h, filterRows(source, k.w, k.h, k.filters), k.idats)));
         const Bytes expected = libpngPixels(path, k.w, k.h);
         EXPECT_TRUE(expected == source) << what;
         // Rows wider than the picture: the bytes between them stay as they were.
@@ -190,11 +189,23 @@ TEST_F(RgbaPngDecoderTest, ColourChunksAndOtherFormatsAreLeftToLibpng) {
         {"sRGB", with({"sRGB", srgb})},
         {"sBIT", with({"sBIT", sbit})},
         {"an unknown critical chunk", with({"ZZZZ", "x"})},
-        {"RGB", {{"IHDR", ihdr(w, h, 8, 2)}, {"IDAT", zlib(std::string(size_t(w * 3 + 1) * h, '\0'))}, {"IEND", ""}}},
+        {"RGB",
+         {{"IHDR", ihdr(w, h, 8, 2)},
+          {"IDAT", zlib(std::string(size_t(w * 3 + 1) * h, '\0'))},
+          {"IEND", ""}}},
         {"RGB with tRNS",
-         {{"IHDR", ihdr(w, h, 8, 2)}, {"tRNS", trns}, {"IDAT", zlib(std::string(size_t(w * 3 + 1) * h, '\0'))}, {"IEND", ""}}},
-        {"16-bit", {{"IHDR", ihdr(w, h, 16, 6)}, {"IDAT", zlib(std::string(size_t(w * 8 + 1) * h, '\1'))}, {"IEND", ""}}},
-        {"interlaced", {{"IHDR", ihdr(w, h, 8, 6, 1)}, {"IDAT", zlib(std::string(size_t(w * 4 + 1) * h * 2, '\0'))}, {"IEND", ""}}},
+         {{"IHDR", ihdr(w, h, 8, 2)},
+          {"tRNS", trns},
+          {"IDAT", zlib(std::string(size_t(w * 3 + 1) * h, '\0'))},
+          {"IEND", ""}}},
+        {"16-bit",
+         {{"IHDR", ihdr(w, h, 16, 6)},
+          {"IDAT", zlib(std::string(size_t(w * 8 + 1) * h, '\1'))},
+          {"IEND", ""}}},
+        {"interlaced",
+         {{"IHDR", ihdr(w, h, 8, 6, 1)},
+          {"IDAT", zlib(std::string(size_t(w * 4 + 1) * h * 2, '\0'))},
+          {"IEND", ""}}},
         {"not a PNG", {}},
     };
     for (const Case& k : cases) {
@@ -212,11 +223,13 @@ TEST_F(RgbaPngDecoderTest, ColourChunksAndOtherFormatsAreLeftToLibpng) {
         }
     }
     // Chunks that do not touch the colours keep the fast path.
-    for (const Chunk& kept : {Chunk{"tEXt", std::string("Title\0sheet", 11)}, Chunk{"pHYs", std::string(9, '\1')},
-                              Chunk{"PLTE", std::string(6, '\x7f')}, Chunk{"vpAg", "x"}}) {
+    for (const Chunk& kept :
+         {Chunk{"tEXt", std::string("Title\0sheet", 11)}, Chunk{"pHYs", std::string(9, '\1')},
+          Chunk{"PLTE", std::string(6, '\x7f')}, Chunk{"vpAg", "x"}}) {
         Bytes px(size_t(w) * h * 4);
         const std::string bytes = assemble(with(kept));
-        EXPECT_EQ(decodeRgbaPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), px.data(), w, h, w * 4),
+        EXPECT_EQ(decodeRgbaPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), px.data(), w, h,
+                                w * 4),
                   RgbaPngResult::Decoded)
             << kept.type;
         EXPECT_TRUE(px == source) << kept.type;
@@ -256,7 +269,9 @@ TEST_F(RgbaPngDecoderTest, BrokenFilesFailWithTheirFaultAndReadNothingOutside) {
         {"bad CRC in IHDR", chunksWith([](auto& c) { c[0].badCrc = true; })},
         {"bad CRC in IDAT", chunksWith([](auto& c) { c[2].badCrc = true; })},
         {"bad CRC in IEND", chunksWith([](auto& c) { c.back().badCrc = true; })},
-        {"bad CRC in tEXt", chunksWith([](auto& c) { c.insert(c.begin() + 1, Chunk{"tEXt", "ab", true}); })},
+        {"bad CRC in tEXt", chunksWith([](auto& c) {
+             c.insert(c.begin() + 1, Chunk{"tEXt", "ab", true});
+         })},
         {"filter byte 5", assemble(pngChunks(w, h, badFilter))},
         {"a row short", assemble(pngChunks(w, h, rows.substr(0, rows.size() - (w * 4 + 1))))},
         {"a byte short", assemble(pngChunks(w, h, rows.substr(0, rows.size() - 1)))},
@@ -264,12 +279,20 @@ TEST_F(RgbaPngDecoderTest, BrokenFilesFailWithTheirFaultAndReadNothingOutside) {
         {"a row long", assemble(pngChunks(w, h, rows + rows.substr(0, w * 4 + 1)))},
         {"chunk length 2^32-16", hugeLength},
         {"chunk length past the end", pastEnd},
-        {"IHDR not first", chunksWith([](auto& c) { c.insert(c.begin(), Chunk{"tEXt", "ab"}); })},
-        {"second IHDR", chunksWith([&](auto& c) { c.insert(c.begin() + 1, Chunk{"IHDR", ihdr(w, h)}); })},
+        {"IHDR not first", chunksWith([](auto& c) {
+             c.insert(c.begin(), Chunk{"tEXt", "ab"});
+         })},
+        {"second IHDR", chunksWith([&](auto& c) {
+             c.insert(c.begin() + 1, Chunk{"IHDR", ihdr(w, h)});
+         })},
         {"IHDR of 14 bytes", chunksWith([&](auto& c) { c[0].data += '\0'; })},
         {"no IDAT", assemble({{"IHDR", ihdr(w, h)}, {"IEND", ""}})},
-        {"IDATs apart", chunksWith([](auto& c) { c.insert(c.begin() + 2, Chunk{"tEXt", "ab"}); })},
-        {"invalid chunk type", chunksWith([](auto& c) { c.insert(c.begin() + 1, Chunk{"te#t", "a"}); })},
+        {"IDATs apart", chunksWith([](auto& c) {
+             c.insert(c.begin() + 2, Chunk{"tEXt", "ab"});
+         })},
+        {"invalid chunk type", chunksWith([](auto& c) {
+             c.insert(c.begin() + 1, Chunk{"te#t", "a"});
+         })},
         {"bad Adler-32", assemble({{"IHDR", ihdr(w, h)}, {"IDAT", badAdler}, {"IEND", ""}})},
         {"corrupt deflate data", assemble({{"IHDR", ihdr(w, h)}, {"IDAT", badStream}, {"IEND", ""}})},
         {"no compressed data", assemble({{"IHDR", ihdr(w, h)}, {"IDAT", ""}, {"IEND", ""}})},

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 16, h = 16;
     if (size >= 24) {
         auto big = [&](size_t at) {
-            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                   data[at + 3];
         };
         const uint32_t hw = big(16), hh = big(20);
         if (hw > 0 && hh > 0 && hw <= 1024 && hh <= 1024) w = int(hw), h = int(hh);

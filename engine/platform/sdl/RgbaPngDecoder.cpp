@@ -27,9 +27,13 @@ uint32_t big32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-bool isType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+bool isType(const uint8_t* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
 
-bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Chunks after which libpng's simplified read would give other colours than the stored bytes.
 bool changesColours(const uint8_t* type) {
@@ -56,7 +60,9 @@ uint32_t load32(const uint8_t* p) {
     return v;
 }
 
-void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 void unfilterSub(const uint8_t* cur, uint8_t* out, size_t n) {
     uint32_t a = 0;
@@ -91,9 +97,13 @@ void paethPortable(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t
 // The predictor's steps stay inline at every optimisation level: a call on its chain costs more than it.
 #define PNG_STEP inline __attribute__((always_inline))
 
-PNG_STEP __m128i loadPixel(const uint8_t* p) { return _mm_cvtsi32_si128(int(load32(p))); }
+PNG_STEP __m128i loadPixel(const uint8_t* p) {
+    return _mm_cvtsi32_si128(int(load32(p)));
+}
 
-PNG_STEP void storePixel(uint8_t* p, __m128i v) { store32(p, uint32_t(_mm_cvtsi128_si32(v))); }
+PNG_STEP void storePixel(uint8_t* p, __m128i v) {
+    store32(p, uint32_t(_mm_cvtsi128_si32(v)));
+}
 
 void averageVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n) {
     // _mm_avg_epu8 rounds up; the filter rounds down: one less where the sum is odd.
@@ -107,7 +117,9 @@ void averageVector(const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t
     }
 }
 
-PNG_STEP __m128i abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+PNG_STEP __m128i abs16(__m128i x) {
+    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
+}
 
 PNG_STEP __m128i select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
@@ -185,7 +197,7 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
                       int* badRow) {
     const size_t n = size_t(w) * kBytesPerPixel;
     const std::vector<uint8_t> zeros(n, 0);
-    const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
+    [[maybe_unused]] const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
     const uint8_t* prev = zeros.data();
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = filtered + size_t(y) * (n + 1);
@@ -207,23 +219,33 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
         }
 #endif
         switch (in[0]) {
-            case 0: std::memcpy(out, cur, n); break;
-            case 1: unfilterSub(cur, out, n); break;
-            case 2: unfilterUp(cur, prev, out, n); break;
+            case 0:
+                std::memcpy(out, cur, n);
+                break;
+            case 1:
+                unfilterSub(cur, out, n);
+                break;
+            case 2:
+                unfilterUp(cur, prev, out, n);
+                break;
+            case 3:
 #if defined(__SSE2__)
-            case 3: vector ? averageVector(cur, prev, out, n) : averagePortable(cur, prev, out, n); break;
-            case 4: paethPortable(cur, prev, out, n); break;
-#else
-            case 3: averagePortable(cur, prev, out, n); break;
-            case 4: paethPortable(cur, prev, out, n); break;
+                if (vector) {
+                    averageVector(cur, prev, out, n);
+                    break;
+                }
 #endif
+                averagePortable(cur, prev, out, n);
+                break;
+            case 4:  // runs of these go to the vector code above, where it is used
+                paethPortable(cur, prev, out, n);
+                break;
             default:
                 if (badRow) *badRow = y;
                 return false;
         }
         prev = out;
     }
-    (void)vector;
     return true;
 }
 
@@ -245,7 +267,8 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
         const uint8_t* type = file + at + 4;
         const uint8_t* data = type + 4;
         if (length > kMaxChunkLength) return failed(fault, "chunk length %u at byte %zu", length, at);
-        if (length > size - at - 12) return failed(fault, "chunk of %u bytes at byte %zu runs past the end", length, at);
+        if (length > size - at - 12)
+            return failed(fault, "chunk of %u bytes at byte %zu runs past the end", length, at);
         if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
             return failed(fault, "invalid chunk type at byte %zu", at);
         if (libdeflate_crc32(0, type, size_t(length) + 4) != big32(data + length))
@@ -301,14 +324,19 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
         libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.get(), filteredSize, nullptr);
     libdeflate_free_decompressor(inflater);
     switch (inflated) {
-        case LIBDEFLATE_SUCCESS: break;
-        case LIBDEFLATE_SHORT_OUTPUT: return failed(fault, "image data shorter than %zu bytes", filteredSize);
-        case LIBDEFLATE_INSUFFICIENT_SPACE: return failed(fault, "image data longer than %zu bytes", filteredSize);
-        default: return failed(fault, "corrupt compressed image data");
+        case LIBDEFLATE_SUCCESS:
+            break;
+        case LIBDEFLATE_SHORT_OUTPUT:
+            return failed(fault, "image data shorter than %zu bytes", filteredSize);
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            return failed(fault, "image data longer than %zu bytes", filteredSize);
+        default:
+            return failed(fault, "corrupt compressed image data");
     }
     int badRow = 0;
     if (!unfilterRgbaRows(filtered.get(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
-        return failed(fault, "filter byte %u on row %d", unsigned(filtered.get()[size_t(badRow) * rowBytes]), badRow);
+        return failed(fault, "filter byte %u on row %d", unsigned(filtered.get()[size_t(badRow) * rowBytes]),
+                      badRow);
     return RgbaPngResult::Decoded;
 }
 
@@ -326,7 +354,8 @@ RgbaPngResult decodeRgbaPngFile(const std::string& fullPath, uint8_t* pixels, in
     if (size <= 0 || !read) return RgbaPngResult::NotMine;
     std::string fault;
     RgbaPngResult r = decodeRgbaPng(bytes.data(), bytes.size(), pixels, w, h, pitch, &fault);
-    if (r == RgbaPngResult::Failed) logLine("engine", "cannot decode %s: %s", fullPath.c_str(), fault.c_str());
+    if (r == RgbaPngResult::Failed)
+        logLine("engine", "cannot decode %s: %s", fullPath.c_str(), fault.c_str());
     return r;
 }
 
