@@ -62,7 +62,7 @@ void Director::treeChanged() {
 void Director::tickTree(Node* root, float dt) {
     auto found = std::find_if(tickOrders_.begin(), tickOrders_.end(),
                               [root](const TickOrder& o) { return o.root == root; });
-    if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}});
+    if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}, 0, {}});
     TickOrder& order = *found;
     order.used = true;
     if (order.nodes.empty() || order.generation != treeGeneration_) {
@@ -78,10 +78,30 @@ void Director::tickTree(Node* root, float dt) {
             auto& kids = n->getChildren();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
         }
+        order.tickerGeneration = tickerGeneration_ - 1;
     }
+    if (order.tickerGeneration != tickerGeneration_) {
+        order.tickers.clear();
+        for (size_t i = 0; i < order.nodes.size(); ++i)
+            if (order.nodes[i]->ticks()) order.tickers.push_back(uint32_t(i));
+        order.tickerGeneration = tickerGeneration_;
+    }
+    // Only the counted tickers, until a node starts ticking: it may lie anywhere after the one ticking
+    // now, so the rest of the nodes are walked as they stand.
     ticking_ = true;
-    for (auto& n : order.nodes)
+    const uint64_t counted = tickerGeneration_;
+    size_t rest = 0;
+    for (uint32_t i : order.tickers) {
+        if (tickerGeneration_ != counted) break;
+        rest = i + 1;
+        Node* n = order.nodes[i].get();
         if (n->isRunning() && n->ticks()) n->tick(dt);
+    }
+    if (tickerGeneration_ != counted)
+        for (size_t i = rest; i < order.nodes.size(); ++i) {
+            Node* n = order.nodes[i].get();
+            if (n->isRunning() && n->ticks()) n->tick(dt);
+        }
     ticking_ = false;
 }
 

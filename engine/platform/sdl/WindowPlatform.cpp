@@ -141,6 +141,7 @@ bool WindowPlatform::createSurface(const std::string& title) {
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     dialogs_.setWindow(window_);
+    events_.attach(window_);
     const DrawChoice choice = drawChoice();
     bool surface =
         choice == DrawChoice::Surface || (choice == DrawChoice::Either && (software_ || !gpuDevicePresent()));
@@ -262,6 +263,7 @@ void WindowPlatform::present() {
     if (!renderer_) return;
     renderer_->present();
     if (surface_) surface_->present(Engine::get().director().changedAreas(), Engine::get().designSize());
+    events_.presented();
     ++presented_;
 }
 
@@ -401,7 +403,8 @@ bool WindowPlatform::frame(Application& app) {
     auto& director = Engine::get().director();
     bool quit = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, app, quit);
+    events_.pumpIfDue();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e, app, quit);
     if (quit || director.isEnding()) return false;
     if (updateViewport()) director.changes().everything();
     director.mainLoop();
@@ -410,7 +413,7 @@ bool WindowPlatform::frame(Application& app) {
     nextFrame_ += Uint64(director.getAnimationInterval() * double(freq));
     Uint64 now = SDL_GetPerformanceCounter();
     if (now < nextFrame_)
-        SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
+        events_.waitUntil(nextFrame_);
     else if (now - nextFrame_ > freq / 4)
         nextFrame_ = now;
     return !director.isEnding();

@@ -11,6 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/SdlDialogs.h"
 #include "engine/platform/sdl/WindowSurface.h"
 #include "engine/render/Renderer.h"
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
+    EventPump events_;
     Rect viewport_;
     Rect requested_;       // the letterbox the window asked for last (drawn into its surface)
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
