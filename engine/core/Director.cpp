@@ -162,7 +162,10 @@ void Director::mainLoop() {
         Engine::get().textures().finishReady();
         return;
     }
-    drawScene();
+    if (drawOnlyChanges_)
+        drawChanges();
+    else
+        drawScene();
     Engine::get().platform().present();
     ++drawnFrames_;
     // After the frame: images decoding in the background never hold up the frame that is drawn.
@@ -188,6 +191,24 @@ void Director::drawScene() {
         running_->visit(*r, root);
     }
     Engine::get().overlay().root()->visit(*r, root);
+}
+
+// Where the screen keeps what it showed, only the box around the changed areas is drawn again; whatever
+// the limit may have drawn differently is drawn again whole.
+void Director::drawChanges() {
+    Renderer* r = Engine::get().renderer();
+    const Size d = Engine::get().designSize();
+    Rect box = changedAreas_.front();
+    for (const Rect& a : changedAreas_) box = box.unionWith(a);
+    const bool whole = box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= d.width && box.maxY() >= d.height;
+    if (!r || whole || !Engine::get().platform().keepsFrames()) {
+        drawScene();
+        return;
+    }
+    r->setDamage(&box);
+    drawScene();
+    r->setDamage(nullptr);
+    if (!r->damageWasExact()) drawScene();
 }
 
 void Director::dumpScene(Json::Value& out) const {

@@ -73,6 +73,7 @@ public:
 
 private:
     void swapPending();
+    void drawChanges();
     void tickTree(Node* root, float dt);
 
     RefPtr<View> view_;

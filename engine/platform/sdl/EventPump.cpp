@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace engine {
@@ -37,16 +38,21 @@ void EventPump::pumpIfDue() {
     // Events already read off the connection wait in Xlib's queue, where the wait cannot see them.
     queued = display_ && QLength(static_cast<Display*>(display_)) > 0;
 #endif
+    if (look_ && fd_ >= 0 && !queued) {
+        pollfd p{fd_, POLLIN, 0};
+        queued = poll(&p, 1, 0) != 0;
+    }
+    look_ = false;
     if (fd_ < 0 || due_ || queued || SDL_GetPerformanceCounter() - lastPump_ >= SDL_GetPerformanceFrequency() / 10)
         pump();
 }
 
-void EventPump::waitUntil(uint64_t deadline) {
+void EventPump::waitUntil(uint64_t deadline, uint64_t late) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= deadline) return;
-        const uint64_t ns = (deadline - now) * 1000000000ull / freq;
+        if (now >= late) return;
+        const uint64_t ns = (late - now) * 1000000000ull / freq;
         if (fd_ < 0) {
             SDL_Delay(Uint32(ns / 1000000));
             return;
@@ -61,6 +67,7 @@ void EventPump::waitUntil(uint64_t deadline) {
             continue;
         }
         pump();
+        late = std::min(late, deadline);
     }
 }
 

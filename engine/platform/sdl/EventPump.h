@@ -17,14 +17,20 @@ public:
     // At a frame's start, before its events are taken from SDL's queue.
     void pumpIfDue();
     void presented() { due_ = true; }
-    // Sleeps until SDL's performance counter reaches `deadline`, reading events as they come.
-    void waitUntil(uint64_t deadline);
+    // Sleeps until SDL's performance counter reaches `late`, reading events as they come; once some
+    // have come, only until `deadline` (no later than `late`).
+    void waitUntil(uint64_t deadline, uint64_t late);
+    // The frame that ran ends without a wait (it runs behind): the next one looks at the connection.
+    void noWait() { look_ = true; }
+    // Whether the wait can end early when events come (on X): only then may a frame be let run late.
+    bool wakesOnEvents() const { return fd_ >= 0; }
 
 private:
     void pump();
     void* display_ = nullptr;  // the X Display
     int fd_ = -1;              // its connection; -1 without X
     bool due_ = true;
+    bool look_ = false;  // at the next frame's start, see whether the connection has data
     uint64_t lastPump_ = 0;
 };
 

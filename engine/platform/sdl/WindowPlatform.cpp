@@ -408,14 +408,23 @@ bool WindowPlatform::frame(Application& app) {
     if (quit || director.isEnding()) return false;
     if (updateViewport()) director.changes().everything();
     director.mainLoop();
-    // Fixed frame step: wait for the next slot, or skip ahead after a stall.
+    // Fixed frame step: wait for the next slot, or skip ahead after a stall. While the screen stands
+    // still, frames run in pairs: the wait lasts a frame longer and the late frame runs right before
+    // the next one, halving the wake-ups; events from the window end the longer wait at once, and a
+    // frame that draws ends the pairing.
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    nextFrame_ += Uint64(director.getAnimationInterval() * double(freq));
+    const Uint64 step = Uint64(director.getAnimationInterval() * double(freq));
+    nextFrame_ += step;
+    stillFrames_ = presented_ == presentedBefore_ ? stillFrames_ + 1 : 0;
+    presentedBefore_ = presented_;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (now < nextFrame_)
-        events_.waitUntil(nextFrame_);
-    else if (now - nextFrame_ > freq / 4)
-        nextFrame_ = now;
+    if (now < nextFrame_) {
+        const bool pair = stillFrames_ >= kStillFramesBeforePairing && events_.wakesOnEvents();
+        events_.waitUntil(nextFrame_, pair ? nextFrame_ + step : nextFrame_);
+    } else {
+        events_.noWait();
+        if (now - nextFrame_ > freq / 4) nextFrame_ = now;
+    }
     return !director.isEnding();
 }
 

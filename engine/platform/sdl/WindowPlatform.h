@@ -43,6 +43,7 @@ public:
     void frameSize(int& w, int& h) const override;
     void setFrameSize(int w, int h) override;
     void present() override;
+    bool keepsFrames() const override { return surface_ != nullptr; }  // the surface screen's own frame
     // Frames presented since the window opened: only those whose screen changed.
     unsigned long long presentedFrames() const { return presented_; }
     // Whether presenting waits for the display's refresh (a GPU renderer on a display of 60 Hz or more).
@@ -92,7 +93,9 @@ private:
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
     bool background_ = false, focusReported_ = false;
     std::function<void()> onFocusLost_;
-    unsigned long long nextFrame_ = 0, presented_ = 0;
+    unsigned long long nextFrame_ = 0, presented_ = 0, presentedBefore_ = 0;
+    static constexpr int kStillFramesBeforePairing = 2;
+    int stillFrames_ = 0;  // frames in a row that presented nothing
     bool vsync_ = false;
 };
 
