@@ -84,14 +84,14 @@ void MusicTrack::decode(void* vorbisFile, int rate, int channels, Format device)
         while (!full) {
             const int available = SDL_AudioStreamAvailable(stream.get());
             if (available <= 0) break;
-            size_t room = (samples_.size() - written) / size_t(frameBytes_) * size_t(frameBytes_);
+            size_t room = (capacity_ - written) / size_t(frameBytes_) * size_t(frameBytes_);
             if (room == 0) {
                 full = true;
                 logLine("engine", "%s decodes longer than its header says; cut there", path_.c_str());
                 break;
             }
             int want = int(std::min(room, size_t(available)) / size_t(frameBytes_) * size_t(frameBytes_));
-            int got = SDL_AudioStreamGet(stream.get(), samples_.data() + written, want);
+            int got = SDL_AudioStreamGet(stream.get(), samples_.get() + written, want);
             if (got <= 0) break;
             written += size_t(got);
         }

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -35,19 +34,21 @@ public:
     size_t decoded() const { return decoded_.load(std::memory_order_acquire); }
     // Decoding has ended: decoded() is the whole track (shorter after a fault in the file).
     bool finished() const { return finished_.load(std::memory_order_acquire); }
-    const uint8_t* samples() const { return samples_.data(); }
+    const uint8_t* samples() const { return samples_.get(); }
     // Blocks until `bytes` are decoded or decoding has ended.
     void waitFor(size_t bytes) const;
 
 private:
     MusicTrack(std::string path, int frameBytes, size_t capacity)
-        : path_(std::move(path)), frameBytes_(frameBytes), samples_(capacity) {}
+        : path_(std::move(path)), frameBytes_(frameBytes), capacity_(capacity), samples_(new uint8_t[capacity]) {}
     void decode(void* vorbisFile, int rate, int channels, Format device);
     void publish(size_t bytes);
 
     std::string path_;
     int frameBytes_;
-    std::vector<uint8_t> samples_;  // allocated once: the audio thread reads while the decoder writes
+    size_t capacity_;
+    // Allocated once, untouched until decoded: the audio thread reads while the decoder writes.
+    std::unique_ptr<uint8_t[]> samples_;
     std::atomic<size_t> decoded_{0};
     std::atomic<bool> finished_{false}, stop_{false};
     mutable std::mutex mutex_;
