@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libvorbis-dev libx11-dev
   libpng-dev libdeflate-dev libfontconfig-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev
   libcpp-httplib-dev openssl
   libgtest-dev libbenchmark-dev libcli11-dev libenet-dev libhiredis-dev redis-server

@@ -62,7 +62,7 @@ void Director::treeChanged() {
 void Director::tickTree(Node* root, float dt) {
     auto found = std::find_if(tickOrders_.begin(), tickOrders_.end(),
                               [root](const TickOrder& o) { return o.root == root; });
-    if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}});
+    if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}, 0, {}});
     TickOrder& order = *found;
     order.used = true;
     if (order.nodes.empty() || order.generation != treeGeneration_) {
@@ -78,10 +78,30 @@ void Director::tickTree(Node* root, float dt) {
             auto& kids = n->getChildren();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
         }
+        order.tickerGeneration = tickerGeneration_ - 1;
     }
+    if (order.tickerGeneration != tickerGeneration_) {
+        order.tickers.clear();
+        for (size_t i = 0; i < order.nodes.size(); ++i)
+            if (order.nodes[i]->ticks()) order.tickers.push_back(uint32_t(i));
+        order.tickerGeneration = tickerGeneration_;
+    }
+    // Only the counted tickers, until a node starts ticking: it may lie anywhere after the one ticking
+    // now, so the rest of the nodes are walked as they stand.
     ticking_ = true;
-    for (auto& n : order.nodes)
+    const uint64_t counted = tickerGeneration_;
+    size_t rest = 0;
+    for (uint32_t i : order.tickers) {
+        if (tickerGeneration_ != counted) break;
+        rest = i + 1;
+        Node* n = order.nodes[i].get();
         if (n->isRunning() && n->ticks()) n->tick(dt);
+    }
+    if (tickerGeneration_ != counted)
+        for (size_t i = rest; i < order.nodes.size(); ++i) {
+            Node* n = order.nodes[i].get();
+            if (n->isRunning() && n->ticks()) n->tick(dt);
+        }
     ticking_ = false;
 }
 
@@ -142,7 +162,10 @@ void Director::mainLoop() {
         Engine::get().textures().finishReady();
         return;
     }
-    drawScene();
+    if (drawOnlyChanges_)
+        drawChanges();
+    else
+        drawScene();
     Engine::get().platform().present();
     ++drawnFrames_;
     // After the frame: images decoding in the background never hold up the frame that is drawn.
@@ -168,6 +191,24 @@ void Director::drawScene() {
         running_->visit(*r, root);
     }
     Engine::get().overlay().root()->visit(*r, root);
+}
+
+// Where the screen keeps what it showed, only the box around the changed areas is drawn again; whatever
+// the limit may have drawn differently is drawn again whole.
+void Director::drawChanges() {
+    Renderer* r = Engine::get().renderer();
+    const Size d = Engine::get().designSize();
+    Rect box = changedAreas_.front();
+    for (const Rect& a : changedAreas_) box = box.unionWith(a);
+    const bool whole = box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= d.width && box.maxY() >= d.height;
+    if (!r || whole || !Engine::get().platform().keepsFrames()) {
+        drawScene();
+        return;
+    }
+    r->setDamage(&box);
+    drawScene();
+    r->setDamage(nullptr);
+    if (!r->damageWasExact()) drawScene();
 }
 
 void Director::dumpScene(Json::Value& out) const {

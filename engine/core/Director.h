@@ -68,9 +68,12 @@ public:
     void reset();
     // A node was added to or removed from a parent: the frame's order of ticking is taken anew.
     void treeChanged();
+    // A node that had nothing to tick has an update, a timer or an action now.
+    void startedTicking() { ++tickerGeneration_; }
 
 private:
     void swapPending();
+    void drawChanges();
     void tickTree(Node* root, float dt);
 
     RefPtr<View> view_;
@@ -92,16 +95,20 @@ private:
     ScreenChanges changes_;
     // Each root's nodes in the order they tick (depth first), kept from frame to frame while no node
     // is added or removed anywhere; only then do they hold nodes that are not held by their parents.
+    // `tickers` are the places of those that had something to tick when last counted, again while no
+    // node has started ticking since.
     struct TickOrder {
         Node* root;
         uint64_t generation;
         bool used;  // ticked this frame
         std::vector<RefPtr<Node>> nodes;
+        uint64_t tickerGeneration = 0;
+        std::vector<uint32_t> tickers;
     };
     void dropStaleTickOrders();
     std::vector<TickOrder> tickOrders_;
     std::vector<Node*> tickStack_;
-    uint64_t treeGeneration_ = 0;
+    uint64_t treeGeneration_ = 0, tickerGeneration_ = 0;
     bool ticking_ = false;
     std::vector<Rect> changedAreas_;
     std::map<int, std::function<void()>> hooks_;

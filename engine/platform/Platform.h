@@ -22,6 +22,9 @@ public:
     virtual void frameSize(int& w, int& h) const = 0;
     virtual void setFrameSize(int w, int h) = 0;
     virtual void present() = 0;
+    // Whether what was drawn stays on the screen until drawn over, so that a frame may redraw only
+    // what changed.
+    virtual bool keepsFrames() const { return false; }
     virtual std::unique_ptr<AudioOutput> createAudioOutput() = 0;
     virtual Dialogs& dialogs() = 0;
 };

@@ -36,6 +36,10 @@ public:
     virtual bool clear(Color4B c) = 0;
     // The renderer is about to draw, read or show the screen some other way: anything held back is done.
     virtual void settle() = 0;
+    // Limits every write to the screen, the clear's too, to `area` (null: the whole screen again), for a
+    // frame that redraws only what changed: what lies outside still shows the frame before. Meanwhile
+    // nothing read back from the screen is kept, as it holds that older frame outside the area.
+    virtual void setDamage(const PixelRect* area) = 0;
 };
 
 // White and fully opaque: a draw in this colour neither tints nor fades.

@@ -44,6 +44,13 @@ public:
     // force; popClip restores the previous one. A target pushed meanwhile starts unclipped.
     void pushClip(const Rect& design);
     void popClip();
+    // Limits all drawing onto the screen, its clear included, to a design-space rectangle (rounded out
+    // to whole pixels, a pixel more each side); null: the whole screen again. Drawing into targets is
+    // not limited. damageWasExact: the drawing since the limit was set gives, inside it, the pixels of an
+    // unlimited drawing (false when the backend scaled or turned a texture the limit cut: it samples
+    // the part it draws anew).
+    void setDamage(const Rect* design);
+    bool damageWasExact() const { return damageExact_; }
 
     // An off-screen texture that stands in for the screen (the headless backend).
     void setScreen(const RefPtr<Texture>& screen);
@@ -102,6 +109,8 @@ private:
     void restoreTarget();
     void applyClip();
     std::vector<PixelRect> clips_;
+    bool damaged_ = false, damageExact_ = true;
+    PixelRect damage_{};
     void* r_;
     bool fillBlending_ = true;
     Size design_{720, 1280};

@@ -216,7 +216,19 @@ void Node::schedule(std::function<void(float)> fn, float interval, const std::st
     // The first firing waits for the delay (or one interval when there is none).
     Timer t{key, std::move(fn), std::max(0.0, double(interval)), 0.0, repeat};
     t.elapsed = delay > 0 ? double(interval) - double(delay) : 0.0;
+    const bool ticked = ticks();
     timers_.push_back(std::move(t));
+    if (!ticked) startedTicking();
+}
+
+void Node::scheduleUpdate() {
+    const bool ticked = ticks();
+    updateScheduled_ = true;
+    if (!ticked) startedTicking();
+}
+
+void Node::startedTicking() {
+    if (Engine::exists()) Engine::get().director().startedTicking();
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
@@ -238,7 +250,9 @@ bool Node::isScheduled(const std::string& key) const {
 
 Action* Node::runAction(const RefPtr<Action>& action) {
     if (!action) return nullptr;
+    const bool ticked = ticks();
     actions_.push_back(action);
+    if (!ticked) startedTicking();
     action->startWithTarget(this);
     return action.get();
 }

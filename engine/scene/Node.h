@@ -130,7 +130,7 @@ public:
 
     // Per-frame update and timers. They only advance while the node is in the running scene.
     virtual void update(float dt) { (void)dt; }
-    void scheduleUpdate() { updateScheduled_ = true; }
+    void scheduleUpdate();
     void unscheduleUpdate() { updateScheduled_ = false; }
     bool isUpdateScheduled() const { return updateScheduled_; }
     // repeat: extra firings after the first (-1 forever).
@@ -197,6 +197,7 @@ private:
         bool cancelled = false;
     };
     void setParent(Node* p) { parent_ = p; }
+    void startedTicking();  // ticks() has just become true
     void detachChild(size_t index, bool cleanup);
 
     int tag_ = -1;

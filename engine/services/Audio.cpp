@@ -90,6 +90,8 @@ void Audio::preloadEffect(const std::string& file) {
     out_->preloadEffect(Engine::get().files().fullPathForFilename(file));
 }
 
-void Audio::preloadBackgroundMusic(const std::string&) {}
+void Audio::preloadBackgroundMusic(const std::string& file) {
+    out_->preloadMusic(Engine::get().files().fullPathForFilename(file));
+}
 
 }  // namespace engine

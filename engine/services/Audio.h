@@ -20,6 +20,7 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
     virtual void preloadEffect(const std::string& fullPath) = 0;
+    virtual void preloadMusic(const std::string& fullPath) { (void)fullPath; }
 };
 
 class SilentAudioOutput : public AudioOutput {

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
@@ -159,6 +160,26 @@ TEST_F(DirectorTest, NodesTickInTheOrderOfTheTreeAsEachFrameFindsIt) {
              t.a->scheduleOnce([&t, logging](float) { logging(t.d.get(), "d"); }, 0, "give");
          },
          {"a", "b", "c", "d", "a", "b", "c", "d"}},
+        {"given an action by a's tick",
+         [&](Tree& t) {
+             t.scene->addChild(t.d);
+             frames(1);
+             g_log.clear();
+             t.a->scheduleOnce(
+                 [&t](float) {
+                     t.d->runAction(Repeat::create(CallFunc::create([] { g_log.push_back("d"); }), 2));
+                 },
+                 0, "give");
+         },
+         {"a", "b", "c", "d", "a", "b", "c", "d"}},
+        {"given a timer by c's tick, earlier in the tree",
+         [&](Tree& t) {
+             t.a->addChild(t.d);
+             frames(1);
+             g_log.clear();
+             t.c->scheduleOnce([&t, logging](float) { logging(t.d.get(), "d"); }, 0, "give");
+         },
+         {"a", "b", "c", "a", "d", "b", "c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

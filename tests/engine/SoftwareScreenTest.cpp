@@ -455,6 +455,76 @@ TEST_F(SoftwareScreenTest, BlendsOverOpaqueCopiesMatchTheRenderer) {
     }
 }
 
+// Drawing limited to a rectangle changes the pixels inside it alone, to those of an unlimited drawing, and
+// keeps nothing read back from the screen meanwhile: outside the rectangle it still holds the frame before.
+TEST_F(SoftwareScreenTest, DrawingLimitedToARectangleChangesOnlyItAndKeepsNothingOfTheRest) {
+    Renderer* r = Engine::get().renderer();
+    auto& director = Engine::get().director();
+    auto opaque = noise(kW, kH, 21);
+    for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+    // An opaque copy with a blended one right over it (a pair whose result the screen keeps), a stretched
+    // copy and a turned one; first hidden under a red screen.
+    auto scene = Scene::create();
+    auto red = Sprite::createRect({kW, kH}, {200, 0, 0});
+    auto under = Sprite::createWithTexture(r->createTexture(opaque));
+    auto over = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 22)));
+    auto stretched = Sprite::createWithTexture(r->createTexture(patches(100, 80, 23)));
+    auto turned = Sprite::createWithTexture(r->createTexture(patches(120, 90, 24)));
+    for (Sprite* s : {red.get(), under.get(), over.get()}) s->setAnchorPoint({0, 0});
+    stretched->setPosition({300, 640});
+    stretched->setScale(2.5f);
+    turned->setPosition({420, 500});
+    turned->setRotation(30);
+    for (Sprite* s : {red.get(), under.get(), over.get(), stretched.get(), turned.get()})
+        scene->addChild(RefPtr<Node>(s));
+    red->setVisible(false);
+    const Bitmap reference = drawnIntoTarget(scene.get());
+    red->setVisible(true);
+    for (Sprite* s : {under.get(), over.get(), stretched.get(), turned.get()}) s->setVisible(false);
+    director.runWithScene(scene);
+    director.mainLoop();
+    Bitmap old;
+    ASSERT_TRUE(platform_->capture(old));
+
+    red->setVisible(false);
+    for (Sprite* s : {under.get(), over.get(), stretched.get(), turned.get()}) s->setVisible(true);
+    const Rect limit{150, 300, 400, 600};  // design units, y up
+    // Draws limited to it; the pixels inside that differ from `inside`, and those outside that changed.
+    auto drawLimited = [&](const Bitmap& inside, size_t& wrongInside, size_t& changedOutside) {
+        Bitmap was;
+        ASSERT_TRUE(platform_->capture(was));
+        r->setDamage(&limit);
+        director.drawScene();
+        r->setDamage(nullptr);
+        EXPECT_TRUE(r->damageWasExact());
+        Bitmap now;
+        ASSERT_TRUE(platform_->capture(now));
+        wrongInside = changedOutside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = (size_t(y) * kW + size_t(x)) * 4;
+                const bool in = x >= 150 && x < 550 && y >= kH - 900 && y < kH - 300;
+                const bool out = x < 149 || x >= 551 || y < kH - 901 || y >= kH - 299;
+                wrongInside += in && !std::equal(&now.pixels[i], &now.pixels[i] + 4, &inside.pixels[i]);
+                changedOutside += out && !std::equal(&now.pixels[i], &now.pixels[i] + 4, &was.pixels[i]);
+            }
+    };
+    size_t wrongInside = 0, changedOutside = 0;
+    drawLimited(reference, wrongInside, changedOutside);
+    EXPECT_EQ(wrongInside, 0u);
+    EXPECT_EQ(changedOutside, 0u);
+    // Drawn whole again, nothing the limited frame left over shows.
+    director.drawScene();
+    EXPECT_EQ(screenDiffers(reference), 0u);
+    // With nothing opaque over the whole screen the clear is drawn too, inside the rectangle alone.
+    under->setVisible(false);
+    over->setVisible(false);
+    const Bitmap bare = drawnIntoTarget(scene.get());
+    drawLimited(bare, wrongInside, changedOutside);
+    EXPECT_EQ(wrongInside, 0u);
+    EXPECT_EQ(changedOutside, 0u);
+}
+
 // Opaque art with a few transparent and half-transparent rows: its opaque rows are copied, the others
 // blended, and tinted or faded copies drawn straight into the screen; the pixels must be those of the
 // renderer blending it whole.

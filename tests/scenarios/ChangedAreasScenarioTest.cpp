@@ -1,6 +1,7 @@
 // Drawing only what changed, checked over whole scenarios: after every frame the director skipped, a
-// fresh drawing of the scene shows exactly what the screen still shows; after every frame it drew, the
-// pixels that differ from the frame before lie inside the changed rectangles it gave.
+// fresh drawing of the scene shows exactly what the screen still shows; after every frame it drew (only
+// around what changed), the pixels that differ from the frame before lie inside the changed rectangles it
+// gave, and a fresh drawing of the whole scene shows exactly what it drew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +65,10 @@ public:
         if (!have_ || director.getDrawnFrames() != drawn_) {
             screen.capture(now);
             if (have_) note("drawn", differ(shown_, now, director.changedAreas()));
+            director.drawScene();
+            Bitmap whole;
+            screen.capture(whole);
+            note("drawn, against the whole scene", differ(now, whole, {}));
             ++drawnSeen_;
         } else {
             director.drawScene();

@@ -25,6 +25,7 @@
 #include "host/HostLog.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
+#include "window/XClicks.h"
 #include "window/XvfbDisplay.h"
 
 using namespace engine;
@@ -289,6 +290,23 @@ TEST_F(WindowTest, AStillScreenPresentsNothingUntilSomethingChanges) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(seconds, 0.4);
     EXPECT_LT(seconds, 1.5);
+}
+
+// A still screen reads no events from SDL while the X connection brings none, yet what the server sends
+// reaches the game at the next frame, as on a screen that changes (not only when SDL next looks itself,
+// a tenth of a second at most later: over ten clicks at different moments that would show).
+TEST_F(WindowTest, ClicksFromTheServerReachAStillScreenAtTheNextFrame) {
+    runFrames(10);
+    const unsigned long long presented = window_->presentedFrames();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        runFrames(1 + i % 4);
+        const size_t before = seen_.touches.size();
+        ASSERT_TRUE(testing_support::sendXClick(window_->sdlWindow(), 100, 200));
+        runFrames(2);
+        EXPECT_EQ(seen_.touches.size(), before + 1);
+    }
+    EXPECT_EQ(window_->presentedFrames(), presented);  // still all along
 }
 
 // Drawn into the window's own surface (no GPU here): the letterbox shows the screen's pixels in the

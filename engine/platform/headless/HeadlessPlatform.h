@@ -24,6 +24,7 @@ public:
     void frameSize(int& w, int& h) const override { w = width_, h = height_; }
     void setFrameSize(int w, int h) override;
     void present() override {}
+    bool keepsFrames() const override { return true; }
     std::unique_ptr<AudioOutput> createAudioOutput() override;
     HeadlessDialogs& dialogs() override { return dialogs_; }
     // What the screen shows now.

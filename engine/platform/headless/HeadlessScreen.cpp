@@ -61,8 +61,17 @@ void HeadlessScreen::finishClear() {
     flush();
     const Color4B c = clearColor_;
     const uint32_t px = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
-    for (int row = 0; row < pixels_.height; ++row)
-        std::fill_n(pixels_.data + size_t(row) * size_t(pixels_.pitch), pixels_.width, px);
+    const raster::Pixels to = screen(nullptr);
+    const int x0 = std::max(0, to.clipX), x1 = std::min(to.width, to.clipX + to.clipW);
+    const int y0 = std::max(0, to.clipY), y1 = std::min(to.height, to.clipY + to.clipH);
+    for (int row = y0; row < y1 && x0 < x1; ++row)
+        std::fill_n(pixels_.data + size_t(row) * size_t(pixels_.pitch) + x0, x1 - x0, px);
+}
+
+void HeadlessScreen::setDamage(const PixelRect* area) {
+    settle();
+    damaged_ = area != nullptr;
+    if (area) damage_ = *area;
 }
 
 void HeadlessScreen::flush() {
@@ -72,6 +81,12 @@ void HeadlessScreen::flush() {
 raster::Pixels HeadlessScreen::screen(const PixelRect* clip) const {
     raster::Pixels p = pixels_;
     if (clip) p.clipX = clip->x, p.clipY = clip->y, p.clipW = clip->w, p.clipH = clip->h;
+    if (damaged_) {
+        const int x0 = std::max(p.clipX, damage_.x), y0 = std::max(p.clipY, damage_.y);
+        const int x1 = std::min(p.clipX + p.clipW, damage_.x + damage_.w);
+        const int y1 = std::min(p.clipY + p.clipH, damage_.y + damage_.h);
+        p.clipX = x0, p.clipY = y0, p.clipW = std::max(0, x1 - x0), p.clipH = std::max(0, y1 - y0);
+    }
     return p;
 }
 
@@ -131,7 +146,7 @@ bool HeadlessScreen::copy(const QuadDraw& q) {
         if (!q.clip) layers_.drewOpaque({RefPtr<Texture>(tex), s, x, y});
     } else if (modulated) {
         raster::blendCopy(to, from, x, y, q.color);
-    } else if (!q.clip && layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_)) {
+    } else if (!q.clip && layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_, !damaged_)) {
         // right over the opaque copy before it: drawn from their kept result
     } else if (s.h >= kSplitMinRows * 2) {
         // Mostly opaque art: its opaque rows are copied, only the others blended.

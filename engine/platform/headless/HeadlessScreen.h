@@ -25,6 +25,7 @@ public:
     bool drawQuad(const QuadDraw& q) override;
     bool clear(Color4B c) override;
     void settle() override;
+    void setDamage(const PixelRect* area) override;
 
 private:
     raster::Pixels screen(const PixelRect* clip) const;
@@ -39,6 +40,8 @@ private:
     void* r_;
     raster::Pixels pixels_;
     bool clearPending_ = false;
+    bool damaged_ = false;
+    PixelRect damage_{};
     Color4B clearColor_;
     uint64_t frame_ = 0;  // screens cleared so far
     TexelStore texels_;

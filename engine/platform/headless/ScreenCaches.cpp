@@ -82,7 +82,7 @@ void LayerResults::dropUnused(uint64_t frame) {
 }
 
 bool LayerResults::drawOver(const raster::Pixels& screen, const Copy& over, const raster::SourcePixels& from,
-                            uint64_t frame) {
+                            uint64_t frame, bool keep) {
     const Copy& under = previous_;
     const PixelRect& s = over.src;
     int x = over.x, y = over.y;
@@ -98,6 +98,7 @@ bool LayerResults::drawOver(const raster::Pixels& screen, const Copy& over, cons
             return true;
         }
     raster::alphaCopy(screen, from, x, y);
+    if (!keep) return true;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + s.w, screen.width), y1 = std::min(y + s.h, screen.height);
     size_t need = x0 < x1 && y0 < y1 ? size_t(x1 - x0) * size_t(y1 - y0) : 0;

@@ -56,9 +56,10 @@ public:
     // The quad drawn was an unclipped, unstretched opaque copy.
     void drewOpaque(Copy c) { last_ = std::move(c); }
     // Draws over (from: its texels, unclipped and unstretched, blended plainly) when it lies right over
-    // the opaque copy before it: from their kept result, or blended and kept. False when it does not.
+    // the opaque copy before it: from their kept result, or blended and (when `keep`) kept. False when it
+    // does not.
     bool drawOver(const raster::Pixels& screen, const Copy& over, const raster::SourcePixels& from,
-                  uint64_t frame);
+                  uint64_t frame, bool keep);
     void dropUnused(uint64_t frame);
 
 private:

@@ -88,7 +88,30 @@ void Renderer::clear(Color4B c) {
     }
     if (drawingDirect() && direct_->clear(c)) return;
     SDL_SetRenderDrawColor(sdl(r_), c.r, c.g, c.b, c.a);
+    if (targets_.empty() && damaged_) {
+        // SDL's clear ignores the clip.
+        setFillBlending(false);
+        SDL_Rect r{damage_.x, damage_.y, damage_.w, damage_.h};
+        SDL_RenderFillRect(sdl(r_), &r);
+        return;
+    }
     SDL_RenderClear(sdl(r_));
+}
+
+void Renderer::setDamage(const Rect* design) {
+    settleDirect();
+    damaged_ = design != nullptr;
+    damageExact_ = true;
+    if (design) {
+        int w, h;
+        outputSize(w, h);
+        Vec2 tl = toPixels({design->minX(), design->maxY()}), br = toPixels({design->maxX(), design->minY()});
+        const int x0 = std::max(0, int(std::floor(tl.x)) - 1), y0 = std::max(0, int(std::floor(tl.y)) - 1);
+        const int x1 = std::min(w, int(std::ceil(br.x)) + 1), y1 = std::min(h, int(std::ceil(br.y)) + 1);
+        damage_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (direct_) direct_->setDamage(damaged_ ? &damage_ : nullptr);
+    applyClip();
 }
 
 void Renderer::present() {
@@ -113,6 +136,18 @@ void Renderer::drawQuad(Texture* tex, const Rect& src, const Vec2 corners[4], Co
         minY >= float(q.height))
         return;
     if (drawingDirect() && direct_->drawQuad(q)) return;
+    if (damaged_ && targets_.empty() && q.texture &&
+        !(minX >= float(damage_.x) && minY >= float(damage_.y) && maxX <= float(damage_.x + damage_.w) &&
+          maxY <= float(damage_.y + damage_.h))) {
+        // Cut by the limit, SDL would sample a scaled or turned texture afresh from the cut's edge.
+        bool oneToOne = false;
+        if (axisAligned(q.p)) {
+            PixelEdges e = pixelEdges(q.p);
+            PixelRect s = texelRect(q.src);
+            oneToOne = int(e.x1 - e.x0) == s.w && int(e.y1 - e.y0) == s.h;
+        }
+        if (!oneToOne) damageExact_ = false;
+    }
     if (axisAligned(q.p))
         drawRect(q);
     else
@@ -206,11 +241,17 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    if (clips_.empty()) {
+    const bool damaged = damaged_ && targets_.empty();
+    if (clips_.empty() && !damaged) {
         SDL_RenderSetClipRect(sdl(r_), nullptr);
         return;
     }
-    const PixelRect& c = clips_.back();
+    PixelRect c = clips_.empty() ? damage_ : clips_.back();
+    if (damaged && !clips_.empty()) {
+        const int x0 = std::max(c.x, damage_.x), y0 = std::max(c.y, damage_.y);
+        const int x1 = std::min(c.x + c.w, damage_.x + damage_.w), y1 = std::min(c.y + c.h, damage_.y + damage_.h);
+        c = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
     // An empty clip becomes one pixel off the target, so that it hides everything.
     SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(sdl(r_), &r);

@@ -141,6 +141,7 @@ bool WindowPlatform::createSurface(const std::string& title) {
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     dialogs_.setWindow(window_);
+    events_.attach(window_);
     const DrawChoice choice = drawChoice();
     bool surface =
         choice == DrawChoice::Surface || (choice == DrawChoice::Either && (software_ || !gpuDevicePresent()));
@@ -262,6 +263,7 @@ void WindowPlatform::present() {
     if (!renderer_) return;
     renderer_->present();
     if (surface_) surface_->present(Engine::get().director().changedAreas(), Engine::get().designSize());
+    events_.presented();
     ++presented_;
 }
 
@@ -401,18 +403,28 @@ bool WindowPlatform::frame(Application& app) {
     auto& director = Engine::get().director();
     bool quit = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, app, quit);
+    events_.pumpIfDue();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e, app, quit);
     if (quit || director.isEnding()) return false;
     if (updateViewport()) director.changes().everything();
     director.mainLoop();
-    // Fixed frame step: wait for the next slot, or skip ahead after a stall.
+    // Fixed frame step: wait for the next slot, or skip ahead after a stall. While the screen stands
+    // still, frames run in pairs: the wait lasts a frame longer and the late frame runs right before
+    // the next one, halving the wake-ups; events from the window end the longer wait at once, and a
+    // frame that draws ends the pairing.
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    nextFrame_ += Uint64(director.getAnimationInterval() * double(freq));
+    const Uint64 step = Uint64(director.getAnimationInterval() * double(freq));
+    nextFrame_ += step;
+    stillFrames_ = presented_ == presentedBefore_ ? stillFrames_ + 1 : 0;
+    presentedBefore_ = presented_;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (now < nextFrame_)
-        SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
-    else if (now - nextFrame_ > freq / 4)
-        nextFrame_ = now;
+    if (now < nextFrame_) {
+        const bool pair = stillFrames_ >= kStillFramesBeforePairing && events_.wakesOnEvents();
+        events_.waitUntil(nextFrame_, pair ? nextFrame_ + step : nextFrame_);
+    } else {
+        events_.noWait();
+        if (now - nextFrame_ > freq / 4) nextFrame_ = now;
+    }
     return !director.isEnding();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/SdlDialogs.h"
 #include "engine/platform/sdl/WindowSurface.h"
 #include "engine/render/Renderer.h"
@@ -42,6 +43,7 @@ public:
     void frameSize(int& w, int& h) const override;
     void setFrameSize(int w, int h) override;
     void present() override;
+    bool keepsFrames() const override { return surface_ != nullptr; }  // the surface screen's own frame
     // Frames presented since the window opened: only those whose screen changed.
     unsigned long long presentedFrames() const { return presented_; }
     // Whether presenting waits for the display's refresh (a GPU renderer on a display of 60 Hz or more).
@@ -85,12 +87,15 @@ private:
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<Renderer> renderer_;
     SdlDialogs dialogs_;
+    EventPump events_;
     Rect viewport_;
     Rect requested_;       // the letterbox the window asked for last (drawn into its surface)
     int mouseButton_ = 0;  // the SDL button of the touch in progress; 0 when none
     bool background_ = false, focusReported_ = false;
     std::function<void()> onFocusLost_;
-    unsigned long long nextFrame_ = 0, presented_ = 0;
+    unsigned long long nextFrame_ = 0, presented_ = 0, presentedBefore_ = 0;
+    static constexpr int kStillFramesBeforePairing = 2;
+    int stillFrames_ = 0;  // frames in a row that presented nothing
     bool vsync_ = false;
 };
 
