@@ -20,7 +20,12 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out, int maxSide = kMa
 bool readPngSize(const std::string& fullPath, int& w, int& h);
 // Decodes a PNG of that size straight into `pixels` (R G B A bytes, rows `pitch` bytes apart): 8-bit RGBA
 // files without colour chunks through the fast decoder of RgbaPngDecoder.h, the others through libpng.
-bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch);
+// `spare`: the bytes `pixels` holds past its last row; pngSpareBytes(h) of them, with rows w × 4 bytes
+// apart, let the fast decoder work in place, without a second copy of the picture.
+bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch, size_t spare = 0);
+inline size_t pngSpareBytes(int h) {
+    return h > 0 ? size_t(h) : 0;
+}
 // The same through libpng alone, for any PNG (the result the fast decoder is held to).
 bool decodePngWithLibpng(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch);
 bool savePng(const Bitmap& bmp, const std::string& fullPath);

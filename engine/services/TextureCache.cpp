@@ -80,9 +80,12 @@ void TextureCache::start(Pending& p) {
     // The memory is taken (and first touched) on the worker, not on this thread.
     p.job = std::async(std::launch::async, [full = p.full, w, h] {
         Decoded d;
-        d.texels.resize(size_t(w) * size_t(h));
+        // Room to decode in place, then given back (the allocation stays, only its size changes).
+        const size_t spareTexels = (pngSpareBytes(h) + 3) / 4;
+        d.texels.resize(size_t(w) * size_t(h) + spareTexels);
         auto* pixels = reinterpret_cast<uint8_t*>(d.texels.data());
-        if (!decodePngInto(full, pixels, w, h, w * 4)) return Decoded{};
+        if (!decodePngInto(full, pixels, w, h, w * 4, spareTexels * 4)) return Decoded{};
+        d.texels.resize(size_t(w) * size_t(h));
         d.opaque = OpaqueMask(pixels, w, h, w * 4);
         return d;
     });

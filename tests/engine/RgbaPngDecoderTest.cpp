@@ -128,8 +128,10 @@ TEST_F(RgbaPngDecoderTest, ShippedPngsDecodeToLibpngsBytesAndTheSheetsTakeTheFas
             EXPECT_EQ(r, RgbaPngResult::Decoded) << path << ": a sheet";
             ++sheets;
         }
-        Bytes through(expected.size(), 0);
-        EXPECT_TRUE(decodePngInto(path, through.data(), w, h, w * 4)) << path;
+        // In place, as the texture cache decodes: the rows inflated into the pixels themselves.
+        Bytes through(expected.size() + pngSpareBytes(h), 0);
+        EXPECT_TRUE(decodePngInto(path, through.data(), w, h, w * 4, pngSpareBytes(h))) << path;
+        through.resize(expected.size());
         EXPECT_TRUE(through == expected) << path;
     }
     EXPECT_GE(sheets, 8);
@@ -166,6 +168,13 @@ TEST_F(RgbaPngDecoderTest, EveryFilterWidthAndChunkingGivesLibpngsBytes) {
                 << what << ", row " << y;
             EXPECT_EQ(px[size_t(y) * pitch + k.w * 4], 0xab) << what << ", row " << y;
         }
+        // In place: the rows inflated into the pixels and unfiltered where they lie.
+        Bytes inPlace(expected.size() + pngSpareBytes(k.h), 0xab);
+        ASSERT_EQ(decodeRgbaPngFile(path, inPlace.data(), k.w, k.h, k.w * 4, pngSpareBytes(k.h)),
+                  RgbaPngResult::Decoded)
+            << what;
+        inPlace.resize(expected.size());
+        EXPECT_TRUE(inPlace == expected) << what << ", in place";
     }
 }
 

@@ -100,8 +100,8 @@ bool readPngSize(const std::string& fullPath, int& w, int& h) {
     return true;
 }
 
-bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
-    switch (decodeRgbaPngFile(fullPath, pixels, w, h, pitch)) {
+bool decodePngInto(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch, size_t spare) {
+    switch (decodeRgbaPngFile(fullPath, pixels, w, h, pitch, spare)) {
         case RgbaPngResult::Decoded: return true;
         case RgbaPngResult::Failed: return false;
         case RgbaPngResult::NotMine: break;
@@ -133,8 +133,11 @@ bool decodeImageFile(const std::string& fullPath, Bitmap& out, int maxSide) {
     bool ok;
     if (png) {
         out.width = int(w), out.height = int(h);
+        // Room for decoding in place; given back (the allocation stays, only its size changes).
+        out.pixels.resize(size_t(w) * size_t(h) * 4 + pngSpareBytes(out.height));
+        ok = decodePngInto(fullPath, out.pixels.data(), out.width, out.height, out.width * 4,
+                           pngSpareBytes(out.height));
         out.pixels.resize(size_t(w) * size_t(h) * 4);
-        ok = decodePngInto(fullPath, out.pixels.data(), out.width, out.height, out.width * 4);
     } else {
         ok = decodeWebP(fullPath, out) && uint32_t(out.width) == w && uint32_t(out.height) == h;
     }

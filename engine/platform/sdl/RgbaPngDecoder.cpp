@@ -45,7 +45,8 @@ bool changesColours(const uint8_t* type) {
 // --- Unfiltering, four bytes a pixel. `cur` is the row as stored, `prev` the row above unfiltered
 // (zeros above the first), `out` the row unfiltered.
 
-void unfilterUp(const uint8_t* cur, const uint8_t* __restrict prev, uint8_t* __restrict out, size_t n) {
+// `out` may lie a little before `cur` (unfiltering in place): each byte is read before it is written over.
+void unfilterUp(const uint8_t* cur, const uint8_t* __restrict prev, uint8_t* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] + prev[i]);
 }
 
@@ -170,6 +171,45 @@ void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* 
 #undef PNG_STEP
 #endif
 
+// Unfilters one row of `n` bytes; the other codes go along the row too, each pixel read before its
+// place is written, so `out` may lie before `cur` in the same buffer.
+bool unfilterRow(uint8_t filter, const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n,
+                 [[maybe_unused]] bool vector) {
+    switch (filter) {
+        case 0:
+            std::memmove(out, cur, n);
+            return true;
+        case 1:
+            unfilterSub(cur, out, n);
+            return true;
+        case 2:
+            unfilterUp(cur, prev, out, n);
+            return true;
+        case 3:
+#if defined(__SSE2__)
+            if (vector) {
+                averageVector(cur, prev, out, n);
+                return true;
+            }
+#endif
+            averagePortable(cur, prev, out, n);
+            return true;
+        case 4:
+#if defined(__SSE2__)
+            if (vector) {
+                const uint8_t* cur1[kPaethRowsAtOnce] = {cur};
+                uint8_t* out1[kPaethRowsAtOnce] = {out};
+                paethRowsVector(cur1, prev, out1, 1, n);
+                return true;
+            }
+#endif
+            paethPortable(cur, prev, out, n);
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Failed, with the fault said in `fault`.
 __attribute__((format(printf, 2, 3))) RgbaPngResult failed(std::string* fault, const char* fmt, ...) {
     if (fault) {
@@ -218,31 +258,26 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
             continue;
         }
 #endif
-        switch (in[0]) {
-            case 0:
-                std::memcpy(out, cur, n);
-                break;
-            case 1:
-                unfilterSub(cur, out, n);
-                break;
-            case 2:
-                unfilterUp(cur, prev, out, n);
-                break;
-            case 3:
-#if defined(__SSE2__)
-                if (vector) {
-                    averageVector(cur, prev, out, n);
-                    break;
-                }
-#endif
-                averagePortable(cur, prev, out, n);
-                break;
-            case 4:  // runs of these go to the vector code above, where it is used
-                paethPortable(cur, prev, out, n);
-                break;
-            default:
-                if (badRow) *badRow = y;
-                return false;
+        if (!unfilterRow(in[0], cur, prev, out, n, vector)) {
+            if (badRow) *badRow = y;
+            return false;
+        }
+        prev = out;
+    }
+    return true;
+}
+
+bool unfilterRgbaRowsInPlace(uint8_t* rows, int w, int h, UnfilterCode code, int* badRow) {
+    const size_t n = size_t(w) * kBytesPerPixel;
+    const std::vector<uint8_t> zeros(n, 0);
+    const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
+    const uint8_t* prev = zeros.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = rows + size_t(y) * (n + 1);
+        uint8_t* out = rows + size_t(y) * n;
+        if (!unfilterRow(in[0], in + 1, prev, out, n, vector)) {
+            if (badRow) *badRow = y;
+            return false;
         }
         prev = out;
     }
@@ -250,7 +285,7 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
 }
 
 RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, int w, int h, int pitch,
-                            std::string* fault) {
+                            std::string* fault, size_t spare) {
     if (size < sizeof kSignature || std::memcmp(file, kSignature, sizeof kSignature) != 0)
         return RgbaPngResult::NotMine;
 
@@ -315,13 +350,19 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
     const size_t rowBytes = size_t(w) * kBytesPerPixel + 1;
     if (size_t(h) > SIZE_MAX / rowBytes) return failed(fault, "%d x %d is too large", w, h);
     const size_t filteredSize = rowBytes * size_t(h);
-    // Plain pages: with several sheets decoding at once, huge pages cost more in the kernel than they save.
-    std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
-    if (!filtered) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
+    // In place when the pixels have room for the filter bytes, else in rows of their own (plain pages:
+    // with several sheets decoding at once, huge pages cost more in the kernel than they save).
+    const bool inPlace = size_t(pitch) == rowBytes - 1 && spare >= size_t(h);
+    std::unique_ptr<uint8_t[]> own;
+    if (!inPlace) {
+        own.reset(new (std::nothrow) uint8_t[filteredSize]);
+        if (!own) return failed(fault, "no memory for %zu bytes of rows", filteredSize);
+    }
+    uint8_t* filtered = inPlace ? pixels : own.get();
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return failed(fault, "no memory for the inflater");
     const libdeflate_result inflated =
-        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered.get(), filteredSize, nullptr);
+        libdeflate_zlib_decompress(inflater, zdata, idatTotal, filtered, filteredSize, nullptr);
     libdeflate_free_decompressor(inflater);
     switch (inflated) {
         case LIBDEFLATE_SUCCESS:
@@ -334,13 +375,15 @@ RgbaPngResult decodeRgbaPng(const uint8_t* file, size_t size, uint8_t* pixels, i
             return failed(fault, "corrupt compressed image data");
     }
     int badRow = 0;
-    if (!unfilterRgbaRows(filtered.get(), pixels, w, h, pitch, UnfilterCode::Vector, &badRow))
-        return failed(fault, "filter byte %u on row %d", unsigned(filtered.get()[size_t(badRow) * rowBytes]),
-                      badRow);
+    const bool unfiltered = inPlace ? unfilterRgbaRowsInPlace(filtered, w, h, UnfilterCode::Vector, &badRow)
+                                    : unfilterRgbaRows(filtered, pixels, w, h, pitch, UnfilterCode::Vector, &badRow);
+    if (!unfiltered)
+        return failed(fault, "filter byte %u on row %d", unsigned(filtered[size_t(badRow) * rowBytes]), badRow);
     return RgbaPngResult::Decoded;
 }
 
-RgbaPngResult decodeRgbaPngFile(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch) {
+RgbaPngResult decodeRgbaPngFile(const std::string& fullPath, uint8_t* pixels, int w, int h, int pitch,
+                                size_t spare) {
     FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return RgbaPngResult::NotMine;  // libpng says why
     std::vector<uint8_t> bytes;
@@ -353,7 +396,7 @@ RgbaPngResult decodeRgbaPngFile(const std::string& fullPath, uint8_t* pixels, in
     std::fclose(f);
     if (size <= 0 || !read) return RgbaPngResult::NotMine;
     std::string fault;
-    RgbaPngResult r = decodeRgbaPng(bytes.data(), bytes.size(), pixels, w, h, pitch, &fault);
+    RgbaPngResult r = decodeRgbaPng(bytes.data(), bytes.size(), pixels, w, h, pitch, &fault, spare);
     if (r == RgbaPngResult::Failed)
         logLine("engine", "cannot decode %s: %s", fullPath.c_str(), fault.c_str());
     return r;
