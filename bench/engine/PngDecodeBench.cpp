@@ -1,4 +1,5 @@
-// Decoding the board's sheet (2048 × 2048 RGBA): the fast decoder against libpng's simplified read.
+// Decoding the board's sheet (2048 × 2048 RGBA): the fast decoder, in rows of its own and in place (as
+// the texture cache decodes), against libpng's simplified read.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,7 +22,7 @@ void decodeSheet(benchmark::State& state, Decode decode) {
         return;
     }
     // One buffer for every decode: its first touch is the caller's, the same for both decoders.
-    std::vector<uint32_t> texels(size_t(w) * size_t(h));
+    std::vector<uint32_t> texels(size_t(w) * size_t(h) + (pngSpareBytes(h) + 3) / 4);
     for (auto _ : state) {
         if (!decode(reinterpret_cast<uint8_t*>(texels.data()), w, h)) {
             state.SkipWithError("cannot decode the sheet");
@@ -38,6 +39,13 @@ void BM_IngameSheetFastDecoder(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_IngameSheetFastDecoder)->Unit(benchmark::kMillisecond);
+
+void BM_IngameSheetFastDecoderInPlace(benchmark::State& state) {
+    decodeSheet(state, [](uint8_t* px, int w, int h) {
+        return decodeRgbaPngFile(kSheet, px, w, h, w * 4, pngSpareBytes(h)) == RgbaPngResult::Decoded;
+    });
+}
+BENCHMARK(BM_IngameSheetFastDecoderInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_IngameSheetLibpng(benchmark::State& state) {
     decodeSheet(state,

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,7 @@ bool changesColours(const uint8_t* type) {
 // --- Unfiltering, four bytes a pixel. `cur` is the row as stored, `prev` the row above unfiltered
 // (zeros above the first), `out` the row unfiltered.
 
-// `out` may lie a little before `cur` (unfiltering in place): each byte is read before it is written over.
-void unfilterUp(const uint8_t* cur, const uint8_t* __restrict prev, uint8_t* out, size_t n) {
+void unfilterUp(const uint8_t* cur, const uint8_t* __restrict prev, uint8_t* __restrict out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] + prev[i]);
 }
 
@@ -171,13 +171,13 @@ void paethRowsVector(const uint8_t* const cur[kPaethRowsAtOnce], const uint8_t* 
 #undef PNG_STEP
 #endif
 
-// Unfilters one row of `n` bytes; the other codes go along the row too, each pixel read before its
-// place is written, so `out` may lie before `cur` in the same buffer.
+// Unfilters one row of `n` bytes other than Paeth rows the vector code takes; false at a filter byte other
+// than 0 … 4.
 bool unfilterRow(uint8_t filter, const uint8_t* cur, const uint8_t* prev, uint8_t* out, size_t n,
                  [[maybe_unused]] bool vector) {
     switch (filter) {
         case 0:
-            std::memmove(out, cur, n);
+            std::memcpy(out, cur, n);
             return true;
         case 1:
             unfilterSub(cur, out, n);
@@ -194,15 +194,7 @@ bool unfilterRow(uint8_t filter, const uint8_t* cur, const uint8_t* prev, uint8_
 #endif
             averagePortable(cur, prev, out, n);
             return true;
-        case 4:
-#if defined(__SSE2__)
-            if (vector) {
-                const uint8_t* cur1[kPaethRowsAtOnce] = {cur};
-                uint8_t* out1[kPaethRowsAtOnce] = {out};
-                paethRowsVector(cur1, prev, out1, 1, n);
-                return true;
-            }
-#endif
+        case 4:  // runs of these go to the vector code, where it is used
             paethPortable(cur, prev, out, n);
             return true;
         default:
@@ -233,12 +225,12 @@ bool hasVectorUnfilter() {
 #endif
 }
 
-bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, int pitch, UnfilterCode code,
-                      int* badRow) {
-    const size_t n = size_t(w) * kBytesPerPixel;
-    const std::vector<uint8_t> zeros(n, 0);
-    [[maybe_unused]] const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
-    const uint8_t* prev = zeros.data();
+namespace {
+
+// Rows as stored (a filter byte and n bytes each) unfiltered into `pixels`, the row above the first
+// being `prev`. Runs of Paeth rows go to the vector code, up to four at once.
+bool unfilterRows(const uint8_t* filtered, uint8_t* pixels, size_t n, int h, int pitch, bool vector,
+                  const uint8_t* prev, int* badRow) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = filtered + size_t(y) * (n + 1);
         uint8_t* out = pixels + size_t(y) * size_t(pitch);
@@ -267,19 +259,36 @@ bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, in
     return true;
 }
 
-bool unfilterRgbaRowsInPlace(uint8_t* rows, int w, int h, UnfilterCode code, int* badRow) {
+// Rows unfiltered in place go through a copy this many at a time: the copy is all a group's rows read,
+// so the vector code may run several rows side by side while their places are written.
+constexpr int kInPlaceRows = 16;
+
+}  // namespace
+
+bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, int pitch, UnfilterCode code,
+                      int* badRow) {
     const size_t n = size_t(w) * kBytesPerPixel;
     const std::vector<uint8_t> zeros(n, 0);
     const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
+    return unfilterRows(filtered, pixels, n, h, pitch, vector, zeros.data(), badRow);
+}
+
+bool unfilterRgbaRowsInPlace(uint8_t* rows, int w, int h, UnfilterCode code, int* badRow) {
+    const size_t n = size_t(w) * kBytesPerPixel, stored = n + 1;
+    const std::vector<uint8_t> zeros(n, 0);
+    std::vector<uint8_t> group(size_t(kInPlaceRows) * stored);
+    const bool vector = code == UnfilterCode::Vector && hasVectorUnfilter();
     const uint8_t* prev = zeros.data();
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* in = rows + size_t(y) * (n + 1);
+    for (int y = 0; y < h; y += kInPlaceRows) {
+        // The group's rows end before the next group's stored rows begin: (y + k) × n < (y + k) × stored.
+        const int k = std::min(kInPlaceRows, h - y);
+        std::memcpy(group.data(), rows + size_t(y) * stored, size_t(k) * stored);
         uint8_t* out = rows + size_t(y) * n;
-        if (!unfilterRow(in[0], in + 1, prev, out, n, vector)) {
-            if (badRow) *badRow = y;
+        if (!unfilterRows(group.data(), out, n, k, int(n), vector, prev, badRow)) {
+            if (badRow) *badRow += y;
             return false;
         }
-        prev = out;
+        prev = out + size_t(k - 1) * n;
     }
     return true;
 }

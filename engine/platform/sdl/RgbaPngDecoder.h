@@ -34,7 +34,7 @@ bool hasVectorUnfilter();
 bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, int pitch, UnfilterCode code,
                       int* badRow = nullptr);
 // The same where the rows were inflated: `rows` holds them as stored and then, from its start, unfiltered
-// (rows w × 4 bytes apart). A row at a time, the vector code for one row.
+// (rows w × 4 bytes apart); a few rows at a time are read from a copy.
 bool unfilterRgbaRowsInPlace(uint8_t* rows, int w, int h, UnfilterCode code, int* badRow = nullptr);
 
 }  // namespace engine
