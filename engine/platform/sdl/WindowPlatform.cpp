@@ -415,7 +415,7 @@ bool WindowPlatform::frame(Application& app) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 step = Uint64(director.getAnimationInterval() * double(freq));
     nextFrame_ += step;
-    stillFrames_ = presented_ == presentedBefore_ ? stillFrames_ + 1 : 0;
+    stillFrames_ = presented_ == presentedBefore_ && presented_ > 0 ? stillFrames_ + 1 : 0;
     presentedBefore_ = presented_;
     Uint64 now = SDL_GetPerformanceCounter();
     if (now < nextFrame_) {
