@@ -21,7 +21,7 @@ MixerAudioOutput::MixerAudioOutput() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         logLine("engine", "no audio device: %s", Mix_GetError());
         // Without a device nothing is played; the audio system's own threads (e.g. a poll for devices
         // plugged in) stop with it.

@@ -31,6 +31,8 @@ public:
     void preloadEffect(const std::string& fullPath) override;
     void preloadMusic(const std::string& fullPath) override;
 
+    // Frames a device buffer: 46 ms at 44.1 kHz, SDL_mixer's usual size; its thread wakes 21 times a second.
+    static constexpr int kBufferFrames = 2048;
     // The most a decoded track may take: about three minutes of 44.1 kHz stereo.
     static constexpr size_t kMaxDecodedMusic = size_t(32) << 20;
 
