@@ -65,6 +65,7 @@ void Director::tickTree(Node* root, float dt) {
     if (found == tickOrders_.end()) found = tickOrders_.insert(tickOrders_.end(), {root, 0, false, {}, 0, {}});
     TickOrder& order = *found;
     order.used = true;
+    bool recount = false;
     if (order.nodes.empty() || order.generation != treeGeneration_) {
         // The nodes as they are now; those added meanwhile tick from the next frame.
         order.nodes.clear();
@@ -78,9 +79,9 @@ void Director::tickTree(Node* root, float dt) {
             auto& kids = n->getChildren();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
         }
-        order.tickerGeneration = tickerGeneration_ - 1;
+        recount = true;
     }
-    if (order.tickerGeneration != tickerGeneration_) {
+    if (recount || order.tickerGeneration != tickerGeneration_) {
         order.tickers.clear();
         for (size_t i = 0; i < order.nodes.size(); ++i)
             if (order.nodes[i]->ticks()) order.tickers.push_back(uint32_t(i));

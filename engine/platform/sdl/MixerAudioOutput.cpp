@@ -96,9 +96,11 @@ void MixerAudioOutput::mixMusic(void* playback, uint8_t* stream, int len) {
     const MusicTrack& t = *p.track;
     const int volume = p.volume.load(std::memory_order_relaxed);
     while (len > 0) {
+        // Ended first: a track seen ended is seen whole.
+        const bool ended = t.finished();
         const size_t decoded = t.decoded();
         if (p.position >= decoded) {
-            if (!t.finished()) return;  // the decoder is behind: play on from here next time
+            if (!ended) return;  // the decoder is behind: play on from here next time
             if (!p.loop || decoded == 0) {
                 p.playing = false;
                 return;
