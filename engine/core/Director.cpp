@@ -200,7 +200,7 @@ void Director::drawChanges() {
     Renderer* r = Engine::get().renderer();
     const Size d = Engine::get().designSize();
     Rect box = changedAreas_.front();
-    for (const Rect& a : changedAreas_) box = box.unionWith(a);
+    for (size_t i = 1; i < changedAreas_.size(); ++i) box = box.unionWith(changedAreas_[i]);
     const bool whole = box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= d.width && box.maxY() >= d.height;
     if (!r || whole || !Engine::get().platform().keepsFrames()) {
         drawScene();

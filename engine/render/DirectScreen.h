@@ -3,6 +3,7 @@
 // texture's texels for it (Texture::texels), and lets it take the screen's clear.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,13 @@ class Texture;
 struct PixelRect {
     int x, y, w, h;
 };
+
+// The part two rectangles share; empty (w or h 0) where they do not meet.
+inline PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 // A quad bound for the screen, in the screen's pixels.
 struct QuadDraw {

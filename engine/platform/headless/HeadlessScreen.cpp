@@ -82,10 +82,8 @@ raster::Pixels HeadlessScreen::screen(const PixelRect* clip) const {
     raster::Pixels p = pixels_;
     if (clip) p.clipX = clip->x, p.clipY = clip->y, p.clipW = clip->w, p.clipH = clip->h;
     if (damaged_) {
-        const int x0 = std::max(p.clipX, damage_.x), y0 = std::max(p.clipY, damage_.y);
-        const int x1 = std::min(p.clipX + p.clipW, damage_.x + damage_.w);
-        const int y1 = std::min(p.clipY + p.clipH, damage_.y + damage_.h);
-        p.clipX = x0, p.clipY = y0, p.clipW = std::max(0, x1 - x0), p.clipH = std::max(0, y1 - y0);
+        const PixelRect c = intersection({p.clipX, p.clipY, p.clipW, p.clipH}, damage_);
+        p.clipX = c.x, p.clipY = c.y, p.clipW = c.w, p.clipH = c.h;
     }
     return p;
 }

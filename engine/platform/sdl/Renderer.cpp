@@ -223,14 +223,9 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color4B color) {
 
 void Renderer::pushClip(const Rect& design) {
     Vec2 tl = toPixels({design.minX(), design.maxY()}), br = toPixels({design.maxX(), design.minY()});
-    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
-    int x1 = int(std::ceil(br.x)), y1 = int(std::ceil(br.y));
-    if (!clips_.empty()) {
-        const PixelRect& o = clips_.back();
-        x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
-        x1 = std::min(x1, o.x + o.w), y1 = std::min(y1, o.y + o.h);
-    }
-    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    const int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
+    PixelRect c{x0, y0, std::max(0, int(std::ceil(br.x)) - x0), std::max(0, int(std::ceil(br.y)) - y0)};
+    clips_.push_back(clips_.empty() ? c : intersection(c, clips_.back()));
     applyClip();
 }
 
@@ -247,11 +242,7 @@ void Renderer::applyClip() {
         return;
     }
     PixelRect c = clips_.empty() ? damage_ : clips_.back();
-    if (damaged && !clips_.empty()) {
-        const int x0 = std::max(c.x, damage_.x), y0 = std::max(c.y, damage_.y);
-        const int x1 = std::min(c.x + c.w, damage_.x + damage_.w), y1 = std::min(c.y + c.h, damage_.y + damage_.h);
-        c = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    if (damaged && !clips_.empty()) c = intersection(c, damage_);
     // An empty clip becomes one pixel off the target, so that it hides everything.
     SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(sdl(r_), &r);

@@ -215,18 +215,6 @@ __attribute__((format(printf, 2, 3))) RgbaPngResult failed(std::string* fault, c
     return RgbaPngResult::Failed;
 }
 
-}  // namespace
-
-bool hasVectorUnfilter() {
-#if defined(__SSE2__)
-    return true;
-#else
-    return false;
-#endif
-}
-
-namespace {
-
 // Rows as stored (a filter byte and n bytes each) unfiltered into `pixels`, the row above the first
 // being `prev`. Runs of Paeth rows go to the vector code, up to four at once.
 bool unfilterRows(const uint8_t* filtered, uint8_t* pixels, size_t n, int h, int pitch, bool vector,
@@ -264,6 +252,14 @@ bool unfilterRows(const uint8_t* filtered, uint8_t* pixels, size_t n, int h, int
 constexpr int kInPlaceRows = 16;
 
 }  // namespace
+
+bool hasVectorUnfilter() {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool unfilterRgbaRows(const uint8_t* filtered, uint8_t* pixels, int w, int h, int pitch, UnfilterCode code,
                       int* badRow) {
