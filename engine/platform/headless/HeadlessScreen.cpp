@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -33,9 +34,14 @@ void HeadlessScreen::setPixels(void* pixels, int w, int h, int pitchBytes) {
     settle();
     if (!pixels || w <= 0 || h <= 0 || pitchBytes % 4 != 0 || pitchBytes / 4 < w) {
         pixels_ = {};
+        backdrop_.drop();
         return;
     }
-    pixels_ = {static_cast<uint32_t*>(pixels), w, h, pitchBytes / 4};
+    const raster::Pixels now{static_cast<uint32_t*>(pixels), w, h, pitchBytes / 4};
+    if (now.data != pixels_.data || now.width != pixels_.width || now.height != pixels_.height ||
+        now.pitch != pixels_.pitch)
+        backdrop_.drop();
+    pixels_ = now;
 }
 
 bool HeadlessScreen::clear(Color4B c) {
@@ -47,25 +53,26 @@ bool HeadlessScreen::clear(Color4B c) {
     // Done at the first draw, unless that draw covers the screen with opaque pixels.
     clearPending_ = true;
     clearColor_ = c;
+    const PixelRect whole{0, 0, pixels_.width, pixels_.height};
+    if (backdrop_.frameBegins(c, pixels_.width, pixels_.height, damaged_ ? intersection(damage_, whole) : whole))
+        makeBackdrop(c);
+    holding_ = backdrop_.usable();
+    held_ = 0;
     return true;
 }
 
 void HeadlessScreen::settle() {
+    if (holding_) turnAway();
     finishClear();
     layers_.forget();
+    backdrop_.recordStops();
 }
 
 void HeadlessScreen::finishClear() {
     if (!clearPending_) return;
     clearPending_ = false;
     flush();
-    const Color4B c = clearColor_;
-    const uint32_t px = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
-    const raster::Pixels to = screen(nullptr);
-    const int x0 = std::max(0, to.clipX), x1 = std::min(to.width, to.clipX + to.clipW);
-    const int y0 = std::max(0, to.clipY), y1 = std::min(to.height, to.clipY + to.clipH);
-    for (int row = y0; row < y1 && x0 < x1; ++row)
-        std::fill_n(pixels_.data + size_t(row) * size_t(pixels_.pitch) + x0, x1 - x0, px);
+    raster::solidFill(screen(nullptr), 0, 0, pixels_.width, pixels_.height, clearColor_);
 }
 
 void HeadlessScreen::setDamage(const PixelRect* area) {
@@ -89,8 +96,25 @@ raster::Pixels HeadlessScreen::screen(const PixelRect* clip) const {
 }
 
 bool HeadlessScreen::drawQuad(const QuadDraw& q) {
-    layers_.nextQuad();
     if (!pixels_.data) return false;
+    if (holding_) {
+        if (backdrop_.matches(held_, q)) {
+            backdrop_.recordDrawn(q);
+            if (++held_ == backdrop_.quads().size()) showBackdrop();
+            return true;
+        }
+        turnAway();
+    }
+    layers_.nextQuad();
+    const bool drawn = drawNow(q);
+    if (drawn)
+        backdrop_.recordDrawn(q);
+    else
+        backdrop_.recordStops();
+    return drawn;
+}
+
+bool HeadlessScreen::drawNow(const QuadDraw& q) {
     if (clearPending_) {
         if (coversScreen(q))
             clearPending_ = false;  // this quad overwrites every pixel the clear would
@@ -99,7 +123,52 @@ bool HeadlessScreen::drawQuad(const QuadDraw& q) {
     }
     if (!nearScreen(q.p)) return false;
     if (axisAligned(q.p)) return q.texture ? copy(q) : fill(q);
-    return q.texture && triangles(q);
+    return q.texture ? triangles(q) : fillTriangles(q);
+}
+
+// The backdrop's quads drawn into its own pixels, over the clear, unlimited. The kept results of blends
+// over opaque copies go first: those under the backdrop are of no use while it shows, and the others are
+// soon made again; meanwhile none is kept, so that the backdrop takes no more memory than they did.
+void HeadlessScreen::makeBackdrop(Color4B clear) {
+    layers_.dropAll();
+    const raster::Pixels screen = pixels_;
+    const bool damaged = damaged_, clearPending = clearPending_;
+    pixels_ = {backdrop_.makePixels(), screen.width, screen.height, screen.width};
+    damaged_ = clearPending_ = false;
+    making_ = true;
+    raster::solidFill(pixels_, 0, 0, pixels_.width, pixels_.height, clear);
+    layers_.forget();
+    bool ok = true;
+    for (const KeptQuad& k : backdrop_.quads()) {
+        layers_.nextQuad();
+        if (!(ok = drawNow(k.draw()))) break;
+    }
+    layers_.forget();
+    pixels_ = screen;
+    damaged_ = damaged, clearPending_ = clearPending;
+    making_ = false;
+    backdrop_.made(ok);
+}
+
+void HeadlessScreen::showBackdrop() {
+    holding_ = false;
+    flush();
+    raster::plainCopy(screen(nullptr), {backdrop_.pixels(), 0, 0, pixels_.width, pixels_.height, pixels_.width},
+                      0, 0);
+    clearPending_ = false;  // the backdrop holds the clear
+    layers_.forget();
+    backdrop_.shown();
+}
+
+void HeadlessScreen::turnAway() {
+    holding_ = false;
+    // These quads were drawn here when the backdrop was made, so they are drawn here again.
+    for (size_t i = 0; i < held_; ++i) {
+        layers_.nextQuad();
+        if (!drawNow(backdrop_.quads()[i].draw())) logLine("engine", "a quad held back could not be drawn");
+    }
+    held_ = 0;
+    backdrop_.left();
 }
 
 bool HeadlessScreen::coversScreen(const QuadDraw& q) const {
@@ -112,14 +181,17 @@ bool HeadlessScreen::coversScreen(const QuadDraw& q) const {
     return plainColor(q.color) && !q.texture->isRenderTarget() && q.texture->opaqueMask().opaque(s.x, s.y, s.w, s.h);
 }
 
-// Blended fills; opaque ones are left to the renderer's unblended fill.
+// Fills along the axes: opaque ones unblended, as the renderer fills them. Those without width or height
+// are left to the renderer (it makes them a pixel wide).
 bool HeadlessScreen::fill(const QuadDraw& q) {
-    if (q.color.a == kOpaqueAlpha) return false;
     PixelEdges e = pixelEdges(q.p);
     int x = int(e.x0), y = int(e.y0), w = int(e.x1 - e.x0), h = int(e.y1 - e.y0);
     if (w <= 0 || h <= 0) return false;
     flush();
-    raster::blendFill(screen(q.clip), x, y, w, h, q.color);
+    if (q.color.a == kOpaqueAlpha)
+        raster::solidFill(screen(q.clip), x, y, w, h, q.color);
+    else
+        raster::blendFill(screen(q.clip), x, y, w, h, q.color);
     return true;
 }
 
@@ -144,7 +216,7 @@ bool HeadlessScreen::copy(const QuadDraw& q) {
         if (!q.clip) layers_.drewOpaque({RefPtr<Texture>(tex), s, x, y});
     } else if (modulated) {
         raster::blendCopy(to, from, x, y, q.color);
-    } else if (!q.clip && layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_, !damaged_)) {
+    } else if (!q.clip && layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_, !damaged_ && !making_)) {
         // right over the opaque copy before it: drawn from their kept result
     } else if (s.h >= kSplitMinRows * 2) {
         // Mostly opaque art: its opaque rows are copied, only the others blended.
@@ -182,6 +254,18 @@ bool HeadlessScreen::copyStretched(const QuadDraw& q, const PixelRect& s, int x,
         raster::blendCopy(to, from, x, y, q.color);
     else
         raster::alphaCopy(to, from, x, y);
+    return true;
+}
+
+// Other fills (lines along the axes among them), as the two triangles the renderer would draw; only opaque
+// ones, whose covered pixels take the colour as it is.
+bool HeadlessScreen::fillTriangles(const QuadDraw& q) {
+    raster::Point d[4];
+    for (int i = 0; i < 4; ++i) d[i] = {int(q.p[i].x) * 2, int(q.p[i].y) * 2};
+    flush();
+    const raster::Pixels to = screen(q.clip);
+    if (!raster::fillTriangle(to, d[0], d[1], d[2], q.color)) return false;
+    raster::fillTriangle(to, d[2], d[1], d[3], q.color);
     return true;
 }
 

@@ -81,6 +81,12 @@ void LayerResults::dropUnused(uint64_t frame) {
         if (frame - entries_[i].used > kKeepFrames) drop(i);
 }
 
+void LayerResults::dropAll() {
+    entries_.clear();
+    pixels_ = 0;
+    forget();
+}
+
 bool LayerResults::drawOver(const raster::Pixels& screen, const Copy& over, const raster::SourcePixels& from,
                             uint64_t frame, bool keep) {
     const Copy& under = previous_;

@@ -61,6 +61,7 @@ public:
     bool drawOver(const raster::Pixels& screen, const Copy& over, const raster::SourcePixels& from,
                   uint64_t frame, bool keep);
     void dropUnused(uint64_t frame);
+    void dropAll();
 
 private:
     struct Entry {

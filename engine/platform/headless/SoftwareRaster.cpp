@@ -75,6 +75,14 @@ constexpr unsigned fillMultiplier(unsigned inv) {
 
 }  // namespace
 
+void solidFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
+    int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
+    int x1 = std::min({x + w, dst.width, dst.clipX + dst.clipW}),
+        y1 = std::min({y + h, dst.height, dst.clipY + dst.clipH});
+    const uint32_t px = pack(c.r, c.g, c.b, c.a);
+    for (int row = y0; row < y1 && x0 < x1; ++row) std::fill_n(dst.data + size_t(row) * size_t(dst.pitch) + x0, x1 - x0, px);
+}
+
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
     int x0 = std::max({x, 0, dst.clipX}), y0 = std::max({y, 0, dst.clipY});
     int x1 = std::min({x + w, dst.width, dst.clipX + dst.clipW}),
@@ -430,46 +438,76 @@ bool samplesDirectly(const SourcePixels& src, Point d0, Point d1, Point d2, Poin
            int64_t(src.height) * src.pitch <= INT32_MAX;
 }
 
-bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
-                   Point s1, Point s2, Color4B c) {
-    if (!samplesDirectly(src, d0, d1, d2, s0, s1, s2)) return false;
-    if (src.premultiplied && (c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull)) return false;
-    int area = cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return true;
+namespace {
+// A triangle (corners in half pixels) set up as the rasteriser walks it: its bounding box in whole pixels,
+// cut to the screen and the clip, and the edge weights of the box's first pixel centre with their steps.
+struct TriangleRows {
+    int bx, by, bw, bh;
+    int step0x, step1x, step2x, step0y, step1y, step2y;
+    int w0Row, w1Row, w2Row, bias0, bias1, bias2;
+};
 
-    // Bounding box in whole pixels, clipped to the screen.
+// False when the triangle covers no pixel of the screen.
+bool setUpRows(const Pixels& dst, Point d0, Point d1, Point d2, TriangleRows& t) {
+    int area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return false;
     int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
     int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
     int bx = minX >> kFixedBits, by = minY >> kFixedBits;
     int bw = (maxX - minX) >> kFixedBits, bh = (maxY - minY) >> kFixedBits;
-    if (bw <= 0 || bh <= 0) return true;
+    if (bw <= 0 || bh <= 0) return false;
     int cx0 = std::max({bx, 0, dst.clipX}), cy0 = std::max({by, 0, dst.clipY});
     int cx1 = std::min({bx + bw, dst.width, dst.clipX + dst.clipW});
     int cy1 = std::min({by + bh, dst.height, dst.clipY + dst.clipH});
-    bx = cx0, by = cy0, bw = cx1 - cx0, bh = cy1 - cy0;
-    pullInMaxima(s0, s1, s2);
-    if (bw <= 0 || bh <= 0) return true;
+    t.bx = cx0, t.by = cy0, t.bw = cx1 - cx0, t.bh = cy1 - cy0;
+    if (t.bw <= 0 || t.bh <= 0) return false;
 
     bool clockwise = area > 0;
-    area = std::abs(area);
     int sign = clockwise ? 1 : -1;
-    int step0x = sign * ((d1.y - d2.y) << kFixedBits), step1x = sign * ((d2.y - d0.y) << kFixedBits),
-        step2x = sign * ((d0.y - d1.y) << kFixedBits);
-    int step0y = sign * ((d2.x - d1.x) << kFixedBits), step1y = sign * ((d0.x - d2.x) << kFixedBits),
-        step2y = sign * ((d1.x - d0.x) << kFixedBits);
-    int px = (bx << kFixedBits) + (1 << kFixedBits) / 2, py = (by << kFixedBits) + (1 << kFixedBits) / 2;
-    int w0Row = sign * cross(d1, d2, px, py), w1Row = sign * cross(d2, d0, px, py),
-        w2Row = sign * cross(d0, d1, px, py);
-    int bias0 = topLeft(d1, d2, clockwise) ? 0 : -1, bias1 = topLeft(d2, d0, clockwise) ? 0 : -1,
-        bias2 = topLeft(d0, d1, clockwise) ? 0 : -1;
+    t.step0x = sign * ((d1.y - d2.y) << kFixedBits), t.step1x = sign * ((d2.y - d0.y) << kFixedBits),
+    t.step2x = sign * ((d0.y - d1.y) << kFixedBits);
+    t.step0y = sign * ((d2.x - d1.x) << kFixedBits), t.step1y = sign * ((d0.x - d2.x) << kFixedBits),
+    t.step2y = sign * ((d1.x - d0.x) << kFixedBits);
+    int px = (t.bx << kFixedBits) + (1 << kFixedBits) / 2, py = (t.by << kFixedBits) + (1 << kFixedBits) / 2;
+    t.w0Row = sign * cross(d1, d2, px, py), t.w1Row = sign * cross(d2, d0, px, py),
+    t.w2Row = sign * cross(d0, d1, px, py);
+    t.bias0 = topLeft(d1, d2, clockwise) ? 0 : -1, t.bias1 = topLeft(d2, d0, clockwise) ? 0 : -1,
+    t.bias2 = topLeft(d0, d1, clockwise) ? 0 : -1;
+    return true;
+}
+
+// Calls row(y, first, last, w0, w1) for each row of the box the triangle covers: the pixels first to
+// last of the box's row y (counted from its top-left), with the first pixel's edge weights w0 and w1.
+template <typename Row>
+void eachRow(TriangleRows t, Row&& row) {
+    for (int y = 0; y < t.bh; ++y, t.w0Row += t.step0y, t.w1Row += t.step1y, t.w2Row += t.step2y) {
+        int first = 0, last = t.bw - 1, f, l;
+        span(t.w0Row, t.step0x, t.bias0, t.bw, f, l), first = std::max(first, f), last = std::min(last, l);
+        span(t.w1Row, t.step1x, t.bias1, t.bw, f, l), first = std::max(first, f), last = std::min(last, l);
+        span(t.w2Row, t.step2x, t.bias2, t.bw, f, l), first = std::max(first, f), last = std::min(last, l);
+        if (first > last) continue;
+        row(y, first, last, int64_t(t.w0Row) + int64_t(first) * t.step0x,
+            int64_t(t.w1Row) + int64_t(first) * t.step1x);
+    }
+}
+}  // namespace
+
+bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
+                   Point s1, Point s2, Color4B c) {
+    if (!samplesDirectly(src, d0, d1, d2, s0, s1, s2)) return false;
+    if (src.premultiplied && (c.r != kFull || c.g != kFull || c.b != kFull || c.a != kFull)) return false;
+    TriangleRows t;
+    if (!setUpRows(dst, d0, d1, d2, t)) return true;
+    pullInMaxima(s0, s1, s2);
+    const int area = std::abs(cross(d0, d1, d2.x, d2.y));
 
     // A texel coordinate is (w0 × (s0 − s2) + w1 × (s1 − s2) + s2 × area) / area rounded towards zero,
     // with w0, w1 the edge weights of the pixel's centre; inside the triangle it is never negative, so
     // its floor, stepped along the row.
     int s20x = s0.x - s2.x, s21x = s1.x - s2.x, s20y = s0.y - s2.y, s21y = s1.y - s2.y;
     int64_t s2AreaX = int64_t(s2.x - src.x) * area, s2AreaY = int64_t(s2.y - src.y) * area;
-    int64_t stepNx = int64_t(step0x) * s20x + int64_t(step1x) * s21x;
-    int64_t stepNy = int64_t(step0x) * s20y + int64_t(step1x) * s21y;
+    int64_t stepNx = int64_t(t.step0x) * s20x + int64_t(t.step1x) * s21x;
+    int64_t stepNy = int64_t(t.step0x) * s20y + int64_t(t.step1x) * s21y;
     // Texel steps of one and of four pixels.
     auto stepOf = [&](int pixels) {
         Quotient u = divideFloor(stepNx * pixels, area), v = divideFloor(stepNy * pixels, area);
@@ -478,22 +516,31 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     Sampler sampler{src.data, src.pitch, area, stepOf(1), stepOf(4), c};
     bool tinted = !src.premultiplied;
 
-    for (int row = 0; row < bh; ++row, w0Row += step0y, w1Row += step1y, w2Row += step2y) {
-        int first = 0, last = bw - 1, f, l;
-        span(w0Row, step0x, bias0, bw, f, l), first = std::max(first, f), last = std::min(last, l);
-        span(w1Row, step1x, bias1, bw, f, l), first = std::max(first, f), last = std::min(last, l);
-        span(w2Row, step2x, bias2, bw, f, l), first = std::max(first, f), last = std::min(last, l);
-        if (first > last) continue;
-        int64_t w0 = int64_t(w0Row) + int64_t(first) * step0x, w1 = int64_t(w1Row) + int64_t(first) * step1x;
+    eachRow(t, [&](int y, int first, int last, int64_t w0, int64_t w1) {
         Quotient u = divideFloor(w0 * s20x + w1 * s21x + s2AreaX, area);
         Quotient v = divideFloor(w0 * s20y + w1 * s21y + s2AreaY, area);
         Walk walk{uint32_t(v.q * src.pitch + u.q), int32_t(u.r), int32_t(v.r)};
-        uint32_t* out = dst.data + size_t(by + row) * size_t(dst.pitch) + bx + first;
+        uint32_t* out = dst.data + size_t(t.by + y) * size_t(dst.pitch) + t.bx + first;
         if (tinted)
             blendSpan<true>(out, last - first + 1, walk, sampler);
         else
             blendSpan<false>(out, last - first + 1, walk, sampler);
-    }
+    });
+    return true;
+}
+
+bool fillTriangle(const Pixels& dst, Point d0, Point d1, Point d2, Color4B c) {
+    if (c.a != kFull) return false;
+    // Beyond this many half pixels the rasteriser's 32-bit edge weights may wrap: left to it.
+    constexpr int kFar = 1 << 14;
+    for (Point d : {d0, d1, d2})
+        if (std::abs(d.x) >= kFar || std::abs(d.y) >= kFar) return false;
+    TriangleRows t;
+    if (!setUpRows(dst, d0, d1, d2, t)) return true;
+    const uint32_t px = pack(c.r, c.g, c.b, c.a);
+    eachRow(t, [&](int y, int first, int last, int64_t, int64_t) {
+        std::fill_n(dst.data + size_t(t.by + y) * size_t(dst.pitch) + t.bx + first, last - first + 1, px);
+    });
     return true;
 }
 

@@ -29,6 +29,9 @@ struct Point {
     int x = 0, y = 0;
 };
 
+// Sets the rectangle (clipped to the pixels) to the colour as it is, as an unblended fill does.
+void solidFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
+
 // Blends a solid colour over the rectangle (clipped to the pixels), as the renderer's blended fill does.
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c);
 
@@ -60,5 +63,9 @@ void tintCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B 
 // texels (nothing is drawn then).
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c);
+
+// One triangle of an opaque colour (d as for blendTriangle), as the rasteriser fills it. False when the
+// colour is not opaque or the triangle too large (nothing is drawn then).
+bool fillTriangle(const Pixels& dst, Point d0, Point d1, Point d2, Color4B c);
 
 }  // namespace engine::raster
