@@ -9,6 +9,7 @@
 #include "engine/platform/headless/SoftwareRaster.h"
 #include "engine/platform/headless/TexelStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -195,6 +196,145 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
 
         expectDirectMatchesTarget(scene);
         scene->removeAllChildren();
+    }
+}
+
+// Lines of every kind (along the axes at whole and half pixels, slanting, thin and thick, opaque and not,
+// partly off the screen, under a clip) and opaque rectangles, turned with their node or not: opaque ones
+// are drawn straight into the screen, and every pixel must be the renderer's.
+TEST_F(SoftwareScreenTest, LinesAndOpaqueShapesMatchTheRenderer) {
+    struct ShapeCase {
+        const char* name;
+        float rotation;
+        bool clipped;
+    };
+    const ShapeCase cases[] = {{"upright", 0, false}, {"turned", 21.5f, false}, {"upright, clipped", 0, true},
+                               {"a quarter turn, clipped", 90, true}};
+    Renderer* r = Engine::get().renderer();
+    auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 31)));
+    backdrop->setAnchorPoint({0, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shapes = DrawNode::create();
+        const Color4B ink{68, 73, 76, 255}, faint{200, 30, 90, 120};
+        for (int i = 0; i < 12; ++i) {
+            const float at = 40.5f + float(i) * 53.7f;
+            const float width = 1.0f + float(i % 3);
+            shapes->drawLine({at, 100}, {at, 1200}, ink, width);     // down the screen
+            shapes->drawLine({20, at + 80}, {700, at + 80}, ink, width);  // across it
+        }
+        shapes->drawLine({-30, -40}, {760, 1330}, ink, 3);  // slanting, past both corners
+        shapes->drawLine({700, 60}, {30, 900}, ink, 1);
+        shapes->drawLine({50, 1250}, {650, 30}, faint, 2);  // translucent: left to the renderer
+        shapes->drawSolidRect({100, 200}, {260, 333}, {10, 220, 130, 255});
+        shapes->drawSolidRect({-50, 1100}, {90, 1400}, {255, 255, 255, 255});
+        shapes->drawRect({300.5f, 400.5f}, {500.5f, 777.5f}, ink, 2);
+        shapes->setContentSize({kW, kH});
+        shapes->setAnchorPoint({0.5f, 0.5f});
+        shapes->setPosition(kW / 2.0f, kH / 2.0f);
+        shapes->setRotation(c.rotation);
+        auto scene = Scene::create();
+        scene->addChild(backdrop);
+        if (c.clipped) {
+            auto clip = create<ClipNode>();
+            clip->setContentSize({500, 700});
+            clip->setPosition(111, 222);
+            shapes->setPosition(kW / 2.0f - 111, kH / 2.0f - 222);
+            clip->addChild(shapes);
+            scene->addChild(clip);
+        } else {
+            scene->addChild(shapes);
+        }
+        EXPECT_EQ(directAgainstRenderer(scene), 0u);
+        expectDirectMatchesTarget(scene);
+        scene->removeAllChildren();
+    }
+}
+
+// What frames draw first, unchanged, under a sprite that turns every frame (an opaque copy, a blend right
+// over it, a dimming fill, lines) is kept and copied in its place: every frame must still give the
+// renderer's pixels, whatever changes under the turning sprite, whole or limited to a rectangle.
+TEST_F(SoftwareScreenTest, WhatFramesDrawUnchangedUnderAChangeIsKeptAndGivesTheRenderersPixels) {
+    enum class Change { none, dimmer, linesHidden, topMoved, turningStops, translucentUnder, limited };
+    struct BackdropCase {
+        const char* name;
+        Change change;  // from the sixth frame on
+        bool kept;      // the backdrop is shown in the frames after the change
+    };
+    const BackdropCase cases[] = {
+        {"nothing else", Change::none, true},
+        {"the dimmer fades", Change::dimmer, true},
+        {"lines under it hidden", Change::linesHidden, true},
+        {"the sprite over it moves", Change::topMoved, true},
+        {"it stops turning", Change::turningStops, true},
+        {"a draw left to the renderer under it", Change::translucentUnder, true},
+        {"drawn only inside a rectangle", Change::limited, true},
+    };
+    Renderer* r = Engine::get().renderer();
+    auto& director = Engine::get().director();
+    auto opaque = noise(kW, kH, 41);
+    for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+    auto underTex = r->createTexture(opaque), overTex = r->createTexture(noise(kW, kH, 42));
+    auto turningTex = r->createTexture(patches(400, 400, 43)), topTex = r->createTexture(noise(120, 90, 44));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = Scene::create();
+        auto under = Sprite::createWithTexture(underTex), over = Sprite::createWithTexture(overTex);
+        for (Sprite* s : {under.get(), over.get()}) s->setAnchorPoint({0, 0});
+        auto dimmer = Sprite::createRect({kW, kH}, {0, 0, 0});
+        dimmer->setAnchorPoint({0, 0});
+        dimmer->setOpacity(150);
+        auto lines = DrawNode::create();
+        for (int i = 0; i < 8; ++i) lines->drawLine({60.0f + float(i) * 80, 200}, {60.0f + float(i) * 80, 1000}, {68, 73, 76, 255});
+        auto translucent = DrawNode::create();
+        translucent->drawLine({30, 30}, {690, 1250}, {250, 20, 20, 100}, 3);
+        translucent->setVisible(false);
+        auto turning = Sprite::createWithTexture(turningTex);
+        turning->setPosition(360, 640);
+        auto top = Sprite::createWithTexture(topTex);
+        top->setPosition(300, 700);
+        for (Node* n : std::initializer_list<Node*>{under.get(), over.get(), dimmer.get(), lines.get(),
+                                                    translucent.get(), turning.get(), top.get()})
+            scene->addChild(RefPtr<Node>(n));
+        director.runWithScene(scene);
+        director.mainLoop();
+        const unsigned long long shownBefore = platform_->backdropsShown();
+        unsigned long long shownAtChange = 0;
+        const Rect limit{100, 250, 520, 700};
+        for (int frame = 0; frame < 14; ++frame) {
+            const bool changed = frame >= 5;
+            if (frame == 5) shownAtChange = platform_->backdropsShown();
+            if (!(changed && c.change == Change::turningStops)) turning->setRotation(float(frame) * 7.3f);
+            if (changed && c.change == Change::dimmer) dimmer->setOpacity(uint8_t(150 - frame * 6));
+            if (changed && c.change == Change::linesHidden) lines->setVisible(frame % 2 == 0);
+            if (changed && c.change == Change::topMoved) top->setPosition(300.0f + float(frame) * 3, 700);
+            if (changed && c.change == Change::translucentUnder) translucent->setVisible(true);
+            const Bitmap reference = drawnIntoTarget(scene.get());
+            if (changed && c.change == Change::limited) {
+                Bitmap was;
+                ASSERT_TRUE(platform_->capture(was));
+                r->setDamage(&limit);
+                director.drawScene();
+                r->setDamage(nullptr);
+                Bitmap now;
+                ASSERT_TRUE(platform_->capture(now));
+                size_t wrong = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const size_t i = (size_t(y) * kW + size_t(x)) * 4;
+                        const bool in = x >= 100 && x < 620 && y >= kH - 950 && y < kH - 250;
+                        const bool out = x < 99 || x >= 621 || y < kH - 951 || y >= kH - 249;
+                        if (in) wrong += !std::equal(&now.pixels[i], &now.pixels[i] + 4, &reference.pixels[i]);
+                        if (out) wrong += !std::equal(&now.pixels[i], &now.pixels[i] + 4, &was.pixels[i]);
+                    }
+                EXPECT_EQ(wrong, 0u) << "frame " << frame;
+            } else {
+                director.drawScene();
+                EXPECT_EQ(screenDiffers(reference), 0u) << "frame " << frame;
+            }
+        }
+        EXPECT_GT(shownAtChange, shownBefore) << "kept before the change";
+        if (c.kept) EXPECT_GT(platform_->backdropsShown(), shownAtChange) << "kept after the change";
     }
 }
 

@@ -33,6 +33,8 @@ public:
     // while it is off are drawn through SDL after it is on again too.
     void setDirectDraw(bool on);
     bool directDraw() const { return directDraw_; }
+    // Frames whose first quads the screen drew by copying its backdrop in their place.
+    unsigned long long backdropsShown() const { return direct_ ? direct_->backdropsShown() : 0; }
 
 private:
     int width_, height_;
