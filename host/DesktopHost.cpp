@@ -202,7 +202,9 @@ void DesktopHost::start() {
 void DesktopHost::everyFrame() {
     double dt = engine::Engine::get().director().getAnimationInterval();
     versus_->tick(dt);
-    if (!overlay_ && engine::Engine::get().frames().hasFrame(kOverlayFrame))
+    // Made after the first frame is shown (its labels open a system font): the start is not held up.
+    if (!overlay_ && engine::Engine::get().director().getDrawnFrames() > 0 &&
+        engine::Engine::get().frames().hasFrame(kOverlayFrame))
         overlay_ = std::make_unique<VersusOverlay>(*versus_, config_.languageIndex);
     if (!overlay_) return;
     overlay_->setMenuOpen(onMainMenu_ && !exitNoticeOpen_ && versus_->roomsFormed() == roomsAtMenu_);

@@ -161,6 +161,23 @@ TEST_F(WindowTest, StartsAtItsSizeWithTheDesignFillingIt) {
     EXPECT_FALSE(window_->isFullscreen());
 }
 
+// SDL's start is given an empty table of compose sequences (the game takes no typed text); the setting
+// must not outlast it, or a browser the game opens would lose the player's compose keys.
+TEST_F(WindowTest, ItsStartLeavesTheComposeSettingAsItWas) {
+    const char* const kSetting = "XCOMPOSEFILE";
+    for (const char* players : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+        SCOPED_TRACE(players ? players : "none");
+        if (players)
+            setenv(kSetting, players, 1);
+        else
+            unsetenv(kSetting);
+        open(450, 800, false);
+        const char* now = std::getenv(kSetting);
+        EXPECT_EQ(now ? std::string(now) : "", players ? std::string(players) : "");
+    }
+    unsetenv(kSetting);
+}
+
 TEST_F(WindowTest, ResizingKeepsTheAspectWithBarsAround) {
     struct Case {
         int w, h;

@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr int kMinimumVsyncHz = 59;
+constexpr const char* kComposeFile = "XCOMPOSEFILE";
 
 struct KeyMap {
     SDL_Keycode sdl;
@@ -89,10 +90,20 @@ bool softwareRenderer(SDL_Renderer* r) {
         if (std::strstr(name, soft)) return true;
     return false;
 }
+// On X, SDL's start opens an input method, which reads the locale's table of compose sequences first
+// (15–25 ms). The game takes no typed text, so that table is left empty; the setting holds only while
+// SDL starts, so that programs the game opens (a browser for a link) keep the player's own.
+int startVideo() {
+    if (std::getenv(kComposeFile)) return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    setenv(kComposeFile, "/dev/null", 0);
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    unsetenv(kComposeFile);
+    return rc;
+}
 }  // namespace
 
 bool WindowPlatform::displayAvailable(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (startVideo() != 0) {
         why = SDL_GetError();
         return false;
     }
@@ -127,7 +138,7 @@ WindowPlatform::~WindowPlatform() {
 bool WindowPlatform::createSurface(const std::string& title) {
     if (renderer_) return true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (startVideo() != 0 || SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         logLine("engine", "no display: %s", SDL_GetError());
         return false;
     }
