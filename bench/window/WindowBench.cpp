@@ -3,7 +3,7 @@
 // - idle: a few seconds with no input: the process's CPU (% of one core) and the frames presented a
 //   second;
 // - drawn: every frame made to draw (the window told it was exposed): the process's CPU per presented
-//   frame;
+//   frame, and the main thread's alone at the 99th percentile of those frames;
 // - the time from the launch to the first presented frame, and the process's peak resident memory.
 // A program that prints a table rather than a Google Benchmark: the figures are real-time rates of a
 // whole process, not the timing of a repeated call.
@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,7 @@ const std::vector<Screen>& screens() {
 
 struct Figures {
     double drawnCpuMs = 0;  // CPU per presented frame while every frame draws
+    double mainP99Ms = 0;   // the main thread's CPU in such a frame, 99th percentile
     double idleFps = 0;     // frames presented a second, idle
     double idleCpuPct = 0;  // % of a core, idle
     double firstPresentMs = 0;
@@ -76,9 +78,9 @@ struct Figures {
     bool ok = false;
 };
 
-double cpuSeconds() {
+double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -88,8 +90,10 @@ double since(Clock::time_point t) {
 }
 
 // Runs the window's frames for `seconds`; with `drawEvery` each frame is told the window was exposed.
-// The CPU spent and the frames presented.
-void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& presented) {
+// The CPU spent and the frames presented; `mainPerFrame`, when given, gets the main thread's CPU in
+// each frame that presented.
+void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& presented,
+            std::vector<double>* mainPerFrame = nullptr) {
     auto& window = static_cast<engine::WindowPlatform&>(engine::Engine::get().platform());
     auto& app = *engine::Application::getInstance();
     const double cpu0 = cpuSeconds();
@@ -103,7 +107,11 @@ void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& pre
             e.window.event = SDL_WINDOWEVENT_EXPOSED;
             SDL_PushEvent(&e);
         }
+        const unsigned long long before = window.presentedFrames();
+        const double main0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         if (!window.frame(app)) break;
+        if (mainPerFrame && window.presentedFrames() > before)
+            mainPerFrame->push_back(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0);
     }
     cpu = cpuSeconds() - cpu0;
     presented = window.presentedFrames() - p0;
@@ -135,8 +143,14 @@ void runFor(double seconds, bool drawEvery, double& cpu, unsigned long long& pre
         runFor(idle, false, cpu, presented);
         f.idleCpuPct = cpu / idle * 100;
         f.idleFps = double(presented) / idle;
-        runFor(drawn, true, cpu, presented);
+        std::vector<double> mainPerFrame;
+        runFor(drawn, true, cpu, presented, &mainPerFrame);
         f.drawnCpuMs = presented ? cpu * 1000 / double(presented) : 0;
+        if (!mainPerFrame.empty()) {
+            std::sort(mainPerFrame.begin(), mainPerFrame.end());
+            const size_t at = std::min(mainPerFrame.size() - 1, mainPerFrame.size() * 99 / 100);
+            f.mainP99Ms = mainPerFrame[at] * 1000;
+        }
         auto& window = static_cast<engine::WindowPlatform&>(engine::Engine::get().platform());
         SDL_RendererInfo info;
         if (window.drawsIntoSurface())
@@ -228,8 +242,8 @@ int main(int argc, char** argv) {
     if (std::ifstream in("/proc/loadavg"); in) in >> load;
     std::printf("window %s%s, load %.1f; idle %.0f s, drawn %.0f s\n", size.c_str(),
                 software ? " --software" : "", load, idle, drawn);
-    std::printf("%-18s %14s %10s %12s %14s %11s  %s\n", "screen", "CPU/frame ms", "idle fps", "idle CPU %",
-                "1st present ms", "peak MB", "renderer");
+    std::printf("%-18s %14s %12s %10s %12s %14s %11s  %s\n", "screen", "CPU/frame ms", "main p99 ms",
+                "idle fps", "idle CPU %", "1st present ms", "peak MB", "renderer");
     int failed = 0;
     for (const Screen& s : screens()) {
         if (!only.empty() && only != s.name) continue;
@@ -239,9 +253,9 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("%-18s %14.2f %10.1f %12.1f %14.0f %11.1f  %s%s\n", s.name, f.drawnCpuMs, f.idleFps,
-                    f.idleCpuPct, f.firstPresentMs, double(f.peakKb) / 1024, f.renderer,
-                    f.vsync ? ", vsync" : "");
+        std::printf("%-18s %14.2f %12.2f %10.1f %12.1f %14.0f %11.1f  %s%s\n", s.name, f.drawnCpuMs,
+                    f.mainP99Ms, f.idleFps, f.idleCpuPct, f.firstPresentMs, double(f.peakKb) / 1024,
+                    f.renderer, f.vsync ? ", vsync" : "");
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

@@ -1,14 +1,18 @@
 #include "engine/platform/headless/Backdrop.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-// Made only of quads covering at least this many times the pixels of the frame's limit: copying the
-// result costs about one opaque copy of the limit.
+// Made only of quads covering at least this many times the pixels of the frame's limit (copying the
+// result costs about one opaque copy of the limit), and only for frames that draw at least a quarter of
+// the screen: below that, drawing the quads costs little, and the backdrop takes a whole screen.
 constexpr size_t kWorthLimits = 2;
+constexpr size_t kScreenShare = 4;
 // Frames record at most this many quads.
 constexpr size_t kMaxQuads = 4096;
 // A backdrop that goes within this many frames of being made makes the next wait, longer each time.
@@ -62,8 +66,9 @@ bool Backdrop::frameBegins(Color4B clear, int w, int h, const PixelRect& limit) 
     const bool differAfter = common < now.quads.size() || common < before.quads.size();
     const size_t area = size_t(now.limit.w) * size_t(now.limit.h);
     bool make = common > 0 && differAfter && cooldown_ == 0 && common > quads_.size() &&
-                now.pixels[common - 1] >= kWorthLimits * area && clear == now.clear && w == now.width &&
-                h == now.height;
+                now.pixels[common - 1] >= kWorthLimits * area &&
+                area * kScreenShare >= size_t(now.width) * size_t(now.height) && clear == now.clear &&
+                w == now.width && h == now.height;
     if (make) {
         forget();
         quads_.assign(now.quads.begin(), now.quads.begin() + long(common));
@@ -78,8 +83,13 @@ bool Backdrop::frameBegins(Color4B clear, int w, int h, const PixelRect& limit) 
 }
 
 uint32_t* Backdrop::makePixels() {
-    pixels_.resize(size_t(width_) * size_t(height_));
-    return pixels_.data();
+    const size_t bytes = size_t(width_) * size_t(height_) * sizeof(uint32_t);
+    if (pixels_ && pixelBytes_ == bytes) return pixels_;
+    if (pixels_) munmap(pixels_, pixelBytes_);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    pixels_ = p == MAP_FAILED ? nullptr : static_cast<uint32_t*>(p);
+    pixelBytes_ = pixels_ ? bytes : 0;
+    return pixels_;
 }
 
 void Backdrop::made(bool ok) {
@@ -105,7 +115,8 @@ void Backdrop::drop() {
 
 void Backdrop::forget() {
     quads_.clear();
-    std::vector<uint32_t>().swap(pixels_);
+    if (pixels_) munmap(pixels_, pixelBytes_);
+    pixels_ = nullptr, pixelBytes_ = 0;
     uses_ = 0;
 }
 

@@ -1,7 +1,7 @@
 // What frames draw first, the same frame after frame, under what changes (a result's turning rays over the
 // board and its dimmer): those quads, and the pixels they leave, drawn once into a frame of their own.
 // The screen records the quads it draws each frame. When two frames in a row begin with the same quads
-// and differ after them, and those quads cover far more pixels than copying the result would, the screen
+// and differ after them, and those quads cover far more pixels than copying the result would (in a frame that draws a good part of the screen), the screen
 // draws them into the backdrop. While a later frame's quads are the backdrop's, one by one, the screen
 // holds them back; once they all came, it copies the backdrop in their place. A frame that turns away
 // from them draws the held quads after all, and the backdrop goes.
@@ -36,13 +36,17 @@ struct KeptQuad {
 
 class Backdrop {
 public:
+    Backdrop() = default;
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+    ~Backdrop() { forget(); }
     // A frame begins, cleared to `clear` on a w × h screen, drawing within `limit`: the frame that ended is
     // weighed against the one before it. True when the backdrop is now to be made of quads(), drawn into
     // makePixels() (w × h, rows of w) over the clear; made() then says whether that worked.
     bool frameBegins(Color4B clear, int w, int h, const PixelRect& limit);
     const std::vector<KeptQuad>& quads() const { return quads_; }
-    uint32_t* makePixels();
-    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* makePixels();  // null when there is no memory for them
+    const uint32_t* pixels() const { return pixels_; }
     void made(bool ok);
 
     // Whether this frame may hold its quads back, the backdrop being there and made for such a frame.
@@ -74,7 +78,10 @@ private:
     void forget();  // the kept quads and pixels
     Record current_, previous_;
     std::vector<KeptQuad> quads_;
-    std::vector<uint32_t> pixels_;
+    // Mapped pages of their own, given back to the system whole when the backdrop goes: made and dropped
+    // again and again, a whole screen each time, they would otherwise stay in the heap.
+    uint32_t* pixels_ = nullptr;
+    size_t pixelBytes_ = 0;
     Color4B clear_;
     int width_ = 0, height_ = 0;
     unsigned uses_ = 0;      // frames shown since it was made

@@ -131,9 +131,14 @@ bool HeadlessScreen::drawNow(const QuadDraw& q) {
 // soon made again; meanwhile none is kept, so that the backdrop takes no more memory than they did.
 void HeadlessScreen::makeBackdrop(Color4B clear) {
     layers_.dropAll();
+    uint32_t* to = backdrop_.makePixels();
+    if (!to) {
+        backdrop_.made(false);
+        return;
+    }
     const raster::Pixels screen = pixels_;
     const bool damaged = damaged_, clearPending = clearPending_;
-    pixels_ = {backdrop_.makePixels(), screen.width, screen.height, screen.width};
+    pixels_ = {to, screen.width, screen.height, screen.width};
     damaged_ = clearPending_ = false;
     making_ = true;
     raster::solidFill(pixels_, 0, 0, pixels_.width, pixels_.height, clear);
