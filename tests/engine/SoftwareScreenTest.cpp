@@ -208,7 +208,9 @@ TEST_F(SoftwareScreenTest, LinesAndOpaqueShapesMatchTheRenderer) {
         float rotation;
         bool clipped;
     };
-    const ShapeCase cases[] = {{"upright", 0, false}, {"turned", 21.5f, false}, {"upright, clipped", 0, true},
+    const ShapeCase cases[] = {{"upright", 0, false},
+                               {"turned", 21.5f, false},
+                               {"upright, clipped", 0, true},
                                {"a quarter turn, clipped", 90, true}};
     Renderer* r = Engine::get().renderer();
     auto backdrop = Sprite::createWithTexture(r->createTexture(noise(kW, kH, 31)));
@@ -220,7 +222,7 @@ TEST_F(SoftwareScreenTest, LinesAndOpaqueShapesMatchTheRenderer) {
         for (int i = 0; i < 12; ++i) {
             const float at = 40.5f + float(i) * 53.7f;
             const float width = 1.0f + float(i % 3);
-            shapes->drawLine({at, 100}, {at, 1200}, ink, width);     // down the screen
+            shapes->drawLine({at, 100}, {at, 1200}, ink, width);          // down the screen
             shapes->drawLine({20, at + 80}, {700, at + 80}, ink, width);  // across it
         }
         shapes->drawLine({-30, -40}, {760, 1330}, ink, 3);  // slanting, past both corners
@@ -285,7 +287,8 @@ TEST_F(SoftwareScreenTest, WhatFramesDrawUnchangedUnderAChangeIsKeptAndGivesTheR
         dimmer->setAnchorPoint({0, 0});
         dimmer->setOpacity(150);
         auto lines = DrawNode::create();
-        for (int i = 0; i < 8; ++i) lines->drawLine({60.0f + float(i) * 80, 200}, {60.0f + float(i) * 80, 1000}, {68, 73, 76, 255});
+        for (int i = 0; i < 8; ++i)
+            lines->drawLine({60.0f + float(i) * 80, 200}, {60.0f + float(i) * 80, 1000}, {68, 73, 76, 255});
         auto translucent = DrawNode::create();
         translucent->drawLine({30, 30}, {690, 1250}, {250, 20, 20, 100}, 3);
         translucent->setVisible(false);
@@ -324,7 +327,8 @@ TEST_F(SoftwareScreenTest, WhatFramesDrawUnchangedUnderAChangeIsKeptAndGivesTheR
                         const size_t i = (size_t(y) * kW + size_t(x)) * 4;
                         const bool in = x >= 100 && x < 620 && y >= kH - 950 && y < kH - 250;
                         const bool out = x < 99 || x >= 621 || y < kH - 951 || y >= kH - 249;
-                        if (in) wrong += !std::equal(&now.pixels[i], &now.pixels[i] + 4, &reference.pixels[i]);
+                        if (in)
+                            wrong += !std::equal(&now.pixels[i], &now.pixels[i] + 4, &reference.pixels[i]);
                         if (out) wrong += !std::equal(&now.pixels[i], &now.pixels[i] + 4, &was.pixels[i]);
                     }
                 EXPECT_EQ(wrong, 0u) << "frame " << frame;

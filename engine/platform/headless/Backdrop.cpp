@@ -22,7 +22,8 @@ constexpr unsigned kMinCooldown = 8, kMaxCooldown = 256;
 // The quad's pixels within the limit and its clip, by its bounding box.
 size_t pixelsWithin(const QuadDraw& q, const PixelRect& limit) {
     float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
-    for (const Vec2& p : q.p) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (const Vec2& p : q.p)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
     PixelRect box = intersection({ix0, iy0, int(std::ceil(x1)) - ix0, int(std::ceil(y1)) - iy0}, limit);
     if (q.clip) box = intersection(box, *q.clip);
@@ -38,12 +39,13 @@ KeptQuad KeptQuad::of(const QuadDraw& q) {
 }
 
 bool KeptQuad::same(const QuadDraw& q) const {
-    if (texture.get() != q.texture || !(src == q.src) || !(color == q.color) || clipped != (q.clip != nullptr) ||
-        width != q.width || height != q.height)
+    if (texture.get() != q.texture || !(src == q.src) || !(color == q.color) ||
+        clipped != (q.clip != nullptr) || width != q.width || height != q.height)
         return false;
     for (int i = 0; i < 4; ++i)
         if (!(p[i] == q.p[i])) return false;
-    return !clipped || (clip.x == q.clip->x && clip.y == q.clip->y && clip.w == q.clip->w && clip.h == q.clip->h);
+    return !clipped ||
+           (clip.x == q.clip->x && clip.y == q.clip->y && clip.w == q.clip->w && clip.h == q.clip->h);
 }
 
 QuadDraw KeptQuad::draw() const {
@@ -54,7 +56,7 @@ QuadDraw KeptQuad::draw() const {
 
 bool Backdrop::frameBegins(Color4B clear, int w, int h, const PixelRect& limit) {
     if (cooldown_ > 0) --cooldown_;
-    // One that the frame before did not show (another clear or size) is of no use.
+    // One made for another clear or size is of no use to this frame.
     if (usable() && (!(clear == clear_) || w != width_ || h != height_)) left();
     const Record& now = current_;
     const Record& before = previous_;

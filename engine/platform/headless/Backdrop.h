@@ -1,10 +1,10 @@
 // What frames draw first, the same frame after frame, under what changes (a result's turning rays over the
 // board and its dimmer): those quads, and the pixels they leave, drawn once into a frame of their own.
 // The screen records the quads it draws each frame. When two frames in a row begin with the same quads
-// and differ after them, and those quads cover far more pixels than copying the result would (in a frame that draws a good part of the screen), the screen
-// draws them into the backdrop. While a later frame's quads are the backdrop's, one by one, the screen
-// holds them back; once they all came, it copies the backdrop in their place. A frame that turns away
-// from them draws the held quads after all, and the backdrop goes.
+// and differ after them, and those quads cover far more pixels than copying the result would (in a frame that
+// draws a good part of the screen), the screen draws them into the backdrop. While a later frame's quads are
+// the backdrop's, one by one, the screen holds them back; once they all came, it copies the backdrop in their
+// place. A frame that turns away from them draws the held quads after all, and the backdrop goes.
 #pragma once
 
 #include <cstddef>

@@ -54,7 +54,8 @@ bool HeadlessScreen::clear(Color4B c) {
     clearPending_ = true;
     clearColor_ = c;
     const PixelRect whole{0, 0, pixels_.width, pixels_.height};
-    if (backdrop_.frameBegins(c, pixels_.width, pixels_.height, damaged_ ? intersection(damage_, whole) : whole))
+    if (backdrop_.frameBegins(c, pixels_.width, pixels_.height,
+                              damaged_ ? intersection(damage_, whole) : whole))
         makeBackdrop(c);
     holding_ = backdrop_.usable();
     held_ = 0;
@@ -158,8 +159,8 @@ void HeadlessScreen::makeBackdrop(Color4B clear) {
 void HeadlessScreen::showBackdrop() {
     holding_ = false;
     flush();
-    raster::plainCopy(screen(nullptr), {backdrop_.pixels(), 0, 0, pixels_.width, pixels_.height, pixels_.width},
-                      0, 0);
+    raster::plainCopy(screen(nullptr),
+                      {backdrop_.pixels(), 0, 0, pixels_.width, pixels_.height, pixels_.width}, 0, 0);
     clearPending_ = false;  // the backdrop holds the clear
     layers_.forget();
     backdrop_.shown();
@@ -180,10 +181,12 @@ bool HeadlessScreen::coversScreen(const QuadDraw& q) const {
     const Vec2* p = q.p;
     bool rect = axisAligned(p) && std::fabs(p[1].x - p[3].x) < 0.01f && std::fabs(p[2].y - p[3].y) < 0.01f;
     PixelEdges e = pixelEdges(p);
-    if (!rect || q.clip || e.x0 > 0 || e.y0 > 0 || e.x1 < float(q.width) || e.y1 < float(q.height)) return false;
+    if (!rect || q.clip || e.x0 > 0 || e.y0 > 0 || e.x1 < float(q.width) || e.y1 < float(q.height))
+        return false;
     if (!q.texture) return q.color.a == kOpaqueAlpha;
     PixelRect s = texelRect(q.src);
-    return plainColor(q.color) && !q.texture->isRenderTarget() && q.texture->opaqueMask().opaque(s.x, s.y, s.w, s.h);
+    return plainColor(q.color) && !q.texture->isRenderTarget() &&
+           q.texture->opaqueMask().opaque(s.x, s.y, s.w, s.h);
 }
 
 // Fills along the axes: opaque ones unblended, as the renderer fills them. Those without width or height
@@ -221,7 +224,8 @@ bool HeadlessScreen::copy(const QuadDraw& q) {
         if (!q.clip) layers_.drewOpaque({RefPtr<Texture>(tex), s, x, y});
     } else if (modulated) {
         raster::blendCopy(to, from, x, y, q.color);
-    } else if (!q.clip && layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_, !damaged_ && !making_)) {
+    } else if (!q.clip &&
+               layers_.drawOver(to, {RefPtr<Texture>(tex), s, x, y}, from, frame_, !damaged_ && !making_)) {
         // right over the opaque copy before it: drawn from their kept result
     } else if (s.h >= kSplitMinRows * 2) {
         // Mostly opaque art: its opaque rows are copied, only the others blended.

@@ -80,7 +80,8 @@ void solidFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
     int x1 = std::min({x + w, dst.width, dst.clipX + dst.clipW}),
         y1 = std::min({y + h, dst.height, dst.clipY + dst.clipH});
     const uint32_t px = pack(c.r, c.g, c.b, c.a);
-    for (int row = y0; row < y1 && x0 < x1; ++row) std::fill_n(dst.data + size_t(row) * size_t(dst.pitch) + x0, x1 - x0, px);
+    for (int row = y0; row < y1 && x0 < x1; ++row)
+        std::fill_n(dst.data + size_t(row) * size_t(dst.pitch) + x0, x1 - x0, px);
 }
 
 void blendFill(const Pixels& dst, int x, int y, int w, int h, Color4B c) {
