@@ -202,6 +202,15 @@ TEST_F(SoftwareScreenTest, DirectDrawsMatchTheRendererPixelForPixel) {
 // Lines of every kind (along the axes at whole and half pixels, slanting, thin and thick, opaque and not,
 // partly off the screen, under a clip) and opaque rectangles, turned with their node or not: opaque ones
 // are drawn straight into the screen, and every pixel must be the renderer's.
+// Draws one quad of a colour with the given corners (design units, as Renderer::drawQuad takes them).
+class QuadNode : public Node {
+public:
+    Vec2 corners[4];
+    Color4B color;
+    void draw(Renderer& r, const DrawState&) override { r.drawQuad(nullptr, {}, corners, color); }
+    Rect drawnArea() const override { return {-10000, -10000, 20000, 20000}; }
+};
+
 TEST_F(SoftwareScreenTest, LinesAndOpaqueShapesMatchTheRenderer) {
     struct ShapeCase {
         const char* name;
@@ -237,6 +246,13 @@ TEST_F(SoftwareScreenTest, LinesAndOpaqueShapesMatchTheRenderer) {
         shapes->setRotation(c.rotation);
         auto scene = Scene::create();
         scene->addChild(backdrop);
+        // A parallelogram across the screen whose top-right corner alone lies too far off for the
+        // rasteriser's arithmetic: neither of its triangles may be drawn here without the other.
+        auto far = create<QuadNode>();
+        far->corners[0] = {340, 8980}, far->corners[1] = {4700, 580};
+        far->corners[2] = {-4000, 680}, far->corners[3] = {360, -7720};
+        far->color = {120, 60, 200, 255};
+        scene->addChild(far);
         if (c.clipped) {
             auto clip = create<ClipNode>();
             clip->setContentSize({500, 700});

@@ -271,9 +271,11 @@ bool HeadlessScreen::copyStretched(const QuadDraw& q, const PixelRect& s, int x,
 bool HeadlessScreen::fillTriangles(const QuadDraw& q) {
     raster::Point d[4];
     for (int i = 0; i < 4; ++i) d[i] = {int(q.p[i].x) * 2, int(q.p[i].y) * 2};
+    if (!raster::fillsDirectly(d[0], d[1], d[2], q.color) || !raster::fillsDirectly(d[2], d[1], d[3], q.color))
+        return false;
     flush();
     const raster::Pixels to = screen(q.clip);
-    if (!raster::fillTriangle(to, d[0], d[1], d[2], q.color)) return false;
+    raster::fillTriangle(to, d[0], d[1], d[2], q.color);
     raster::fillTriangle(to, d[2], d[1], d[3], q.color);
     return true;
 }

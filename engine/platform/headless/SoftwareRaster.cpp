@@ -530,12 +530,17 @@ bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d
     return true;
 }
 
-bool fillTriangle(const Pixels& dst, Point d0, Point d1, Point d2, Color4B c) {
+bool fillsDirectly(Point d0, Point d1, Point d2, Color4B c) {
     if (c.a != kFull) return false;
     // Beyond this many half pixels the rasteriser's 32-bit edge weights may wrap: left to it.
     constexpr int kFar = 1 << 14;
     for (Point d : {d0, d1, d2})
         if (std::abs(d.x) >= kFar || std::abs(d.y) >= kFar) return false;
+    return true;
+}
+
+bool fillTriangle(const Pixels& dst, Point d0, Point d1, Point d2, Color4B c) {
+    if (!fillsDirectly(d0, d1, d2, c)) return false;
     TriangleRows t;
     if (!setUpRows(dst, d0, d1, d2, t)) return true;
     const uint32_t px = pack(c.r, c.g, c.b, c.a);

@@ -64,8 +64,12 @@ void tintCopy(const Pixels& dst, const SourcePixels& src, int x, int y, Color4B 
 bool blendTriangle(const Pixels& dst, const SourcePixels& src, Point d0, Point d1, Point d2, Point s0,
                    Point s1, Point s2, Color4B c);
 
-// One triangle of an opaque colour (d as for blendTriangle), as the rasteriser fills it. False when the
-// colour is not opaque or the triangle too large (nothing is drawn then).
+// Whether the triangle with corners d (as for blendTriangle) in colour c is filled here: the colour is
+// opaque and the corners near enough for the rasteriser's arithmetic.
+bool fillsDirectly(Point d0, Point d1, Point d2, Color4B c);
+
+// One triangle of an opaque colour (d as for blendTriangle), as the rasteriser fills it. False when
+// fillsDirectly does not hold (nothing is drawn then).
 bool fillTriangle(const Pixels& dst, Point d0, Point d1, Point d2, Color4B c);
 
 }  // namespace engine::raster
