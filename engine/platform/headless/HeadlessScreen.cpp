@@ -21,6 +21,11 @@ constexpr int kSplitMinRows = 16;
 // Corners further off the screen than this are left to the renderer (they would not fit whole pixels).
 constexpr float kFarPixels = float(1 << 23);
 
+// A quad's corners as the software renderer takes them for its triangles: whole pixels in half-pixel units.
+void halfPixelCorners(const QuadDraw& q, raster::Point d[4]) {
+    for (int i = 0; i < 4; ++i) d[i] = {int(q.p[i].x) * 2, int(q.p[i].y) * 2};
+}
+
 bool nearScreen(const Vec2 p[4]) {
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(p[i].x) < kFarPixels && std::fabs(p[i].y) < kFarPixels)) return false;
@@ -270,8 +275,9 @@ bool HeadlessScreen::copyStretched(const QuadDraw& q, const PixelRect& s, int x,
 // ones, whose covered pixels take the colour as it is.
 bool HeadlessScreen::fillTriangles(const QuadDraw& q) {
     raster::Point d[4];
-    for (int i = 0; i < 4; ++i) d[i] = {int(q.p[i].x) * 2, int(q.p[i].y) * 2};
-    if (!raster::fillsDirectly(d[0], d[1], d[2], q.color) || !raster::fillsDirectly(d[2], d[1], d[3], q.color))
+    halfPixelCorners(q, d);
+    if (!raster::fillsDirectly(d[0], d[1], d[2], q.color) ||
+        !raster::fillsDirectly(d[2], d[1], d[3], q.color))
         return false;
     flush();
     const raster::Pixels to = screen(q.clip);
@@ -287,12 +293,10 @@ bool HeadlessScreen::triangles(const QuadDraw& q) {
     float tw = float(tex->width()), th = float(tex->height());
     float uv[4][2];
     cornerTexCoords(q.src, tw, th, uv);
-    // The vertices as the software renderer takes them: whole pixels in half-pixel units, whole texels.
+    // The texture corners as the software renderer takes them: whole texels.
     raster::Point d[4], s[4];
-    for (int i = 0; i < 4; ++i) {
-        d[i] = {int(q.p[i].x) * 2, int(q.p[i].y) * 2};
-        s[i] = {int(uv[i][0] * tw), int(uv[i][1] * th)};
-    }
+    halfPixelCorners(q, d);
+    for (int i = 0; i < 4; ++i) s[i] = {int(uv[i][0] * tw), int(uv[i][1] * th)};
     const Rect& src = q.src;
     int x0 = std::max(0, int(std::floor(src.minX())) - 1), y0 = std::max(0, int(std::floor(src.minY())) - 1);
     int x1 = std::min(tex->width(), int(std::ceil(src.maxX())) + 1);
